@@ -3,7 +3,8 @@
 //   <header> '\' key '\' value '\' key ... '\n'  then player lines, each
 //   userId ' ' frags ' ' minutes ' ' ping ' ' '"' name '"' ' ' '"' skin '"' ' ' top ' ' bottom '\n'
 // Separators after a field are stepped over by count, never checked: a stray or missing
-// separator shifts the later fields of that line instead of failing the reply.
+// separator shifts the later fields of that line instead of failing the reply. An extended reply
+// adds quoted fields after the bottom colour (' "team" "b"') and lists spectators.
 
 #include "status/StatusReplyReader.h"
 
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -19,6 +21,9 @@ constexpr std::size_t kMinimumLengthWithServerInfo = 26;
 // The shortest line read as a player line; a shorter one (or the end of the text) ends them.
 constexpr std::size_t kShortestPlayerLine = 6;
 constexpr std::int32_t kHighestPing = 9999;
+// How an extended reply marks a spectator's line: frags -9999 and this before the name.
+constexpr std::int32_t kSpectatorFrags = -9999;
+constexpr std::string_view kSpectatorNamePrefix = "\\s\\";
 
 void StorePair(ServerInfoTable& table, std::string_view key, std::string_view value)
 {
@@ -119,19 +124,99 @@ void ReadPlayerLine(std::string_view line, PlayerEntry& player)
     player.bottomColor = cursor.ReadNumberToEnd();
 }
 
-void ReadPlayerLines(std::string_view remainder, StatusModel& model)
+// The quoted fields after the bottom colour of an extended line: ' "a" "b"' gives a and b. Empty
+// when the line has none, and when they do not follow that pattern to the end of the line (the
+// line is then read as a plain one).
+std::vector<std::string_view> ExtraFields(std::string_view line)
 {
+    // Past the name's and the skin's quotes, then up to the first quote after the colours.
+    std::size_t position = 0;
+    for (int quote = 0; quote < 4 && position != std::string_view::npos; ++quote) {
+        position = line.find('"', position);
+        if (position != std::string_view::npos)
+            ++position;
+    }
+    if (position == std::string_view::npos)
+        return {};
+    std::string_view rest = line.substr(std::min(line.find('"', position), line.size()));
+    std::vector<std::string_view> fields;
+    while (!rest.empty()) {
+        const std::size_t closing = rest.find('"', 1);
+        if (rest.front() != '"' || closing == std::string_view::npos)
+            return {};
+        fields.push_back(rest.substr(1, closing - 1));
+        rest.remove_prefix(closing + 1);
+        if (!rest.empty()) {
+            if (!rest.starts_with(" \""))
+                return {};
+            rest.remove_prefix(1);
+        }
+    }
+    return fields;
+}
+
+// The frags field as text: "S" marks a spectator where the reply lists them as players.
+std::string_view FragsText(std::string_view line)
+{
+    const std::size_t start = std::min(line.find(' '), line.size());
+    const std::size_t end = std::min(line.find(' ', start + 1), line.size());
+    return line.substr(std::min(start + 1, end), end - std::min(start + 1, end));
+}
+
+// A line of the extended reply (kExtendedStatusFlags): the plain fields, then the team and the
+// client type when the server gave them. Returns true for a spectator, whose name loses its
+// marker, whose ping its sign and whose frags (a marker too) read 0.
+bool ReadExtendedPlayerLine(std::string_view line, PlayerEntry& player)
+{
+    ReadPlayerLine(line, player);
+    const std::vector<std::string_view> extras = ExtraFields(line);
+    player.team = extras.empty() ? std::string_view{} : extras.front();
+    player.bot = extras.size() >= 2 && extras.back() == "b";
+
+    if (FragsText(line) == "S") {
+        player.frags = 0;
+        return true;
+    }
+    if (player.frags == kSpectatorFrags && player.name.starts_with(kSpectatorNamePrefix)) {
+        player.frags = 0;
+        player.name.erase(0, kSpectatorNamePrefix.size());
+        // In 64 bits: the lowest ping a reply can give (saturated) has no 32-bit negation.
+        player.ping = static_cast<std::int32_t>(
+            std::min<std::int64_t>(-std::int64_t{player.ping}, kHighestPing));
+        return true;
+    }
+    return false;
+}
+
+void ReadPlayerLines(std::string_view remainder, StatusModel& model, StatusLayout layout)
+{
+    PlayerEntry spectator;
     while (true) {
         const std::size_t newline = remainder.find('\n');
         const std::string_view line = remainder.substr(0, newline);
         if (line.size() < kShortestPlayerLine)
             return;
-        // Lines past the model's room are dropped.
-        if (model.playerCount >= kMaxPlayers)
-            return;
-        model.serverEmpty = false;
-        ReadPlayerLine(line, model.players[model.playerCount]);
-        ++model.playerCount;
+        if (layout == StatusLayout::Plain) {
+            // Lines past the model's room are dropped.
+            if (model.playerCount >= kMaxPlayers)
+                return;
+            model.serverEmpty = false;
+            ReadPlayerLine(line, model.players[model.playerCount]);
+            ++model.playerCount;
+        } else if (model.playerCount < kMaxPlayers) {
+            // Read into the next row; a spectator moves out of it to its own list.
+            PlayerEntry& row = model.players[model.playerCount];
+            if (ReadExtendedPlayerLine(line, row)) {
+                if (model.spectators.size() < static_cast<std::size_t>(kMaxPlayers))
+                    model.spectators.push_back(row);
+            } else {
+                model.serverEmpty = false;
+                ++model.playerCount;
+            }
+        } else if (ReadExtendedPlayerLine(line, spectator) &&
+                   model.spectators.size() < static_cast<std::size_t>(kMaxPlayers)) {
+            model.spectators.push_back(spectator);
+        }
         if (newline == std::string_view::npos)
             return;
         remainder.remove_prefix(newline + 1);
@@ -140,9 +225,10 @@ void ReadPlayerLines(std::string_view remainder, StatusModel& model)
 
 } // namespace
 
-void ReadStatusReply(std::string_view replyText, StatusModel& model)
+void ReadStatusReply(std::string_view replyText, StatusModel& model, StatusLayout layout)
 {
     model.playerCount = 0;
+    model.spectators.clear();
     model.serverInfo.infoCount = 0;
     model.serverEmpty = true;
 
@@ -154,5 +240,5 @@ void ReadStatusReply(std::string_view replyText, StatusModel& model)
     std::string_view remainder = replyText.substr(firstBackslash + 1);
     if (replyText.size() >= kMinimumLengthWithServerInfo)
         remainder = ReadServerInfoSection(remainder, model.serverInfo);
-    ReadPlayerLines(remainder, model);
+    ReadPlayerLines(remainder, model, layout);
 }
