@@ -19,10 +19,10 @@ inline constexpr unsigned kCopyAddressCommand = 48;
 inline constexpr unsigned kAlertsCommand = 64;
 inline constexpr unsigned kRecordMatchCommand = 80;
 inline constexpr unsigned kTimelineCommand = 96;
-inline constexpr unsigned kCopyStandingsTextId = 104; // "&Copy Standings"
-inline constexpr unsigned kCopyAddressTextId = 105;   // "Copy Server &Address"
-inline constexpr unsigned kAlertsTextId = 106;        // "&Alerts..."
-inline constexpr unsigned kRecordMatchTextId = 107;   // "&Record Match..."
+inline constexpr unsigned kCopyStandingsTextId = 104; // "C&opy Standings"
+inline constexpr unsigned kCopyAddressTextId = 105;   // "Copy Server A&ddress"
+inline constexpr unsigned kAlertsTextId = 106;        // "A&lerts..."
+inline constexpr unsigned kRecordMatchTextId = 107;   // "R&ecord Match..."
 inline constexpr unsigned kTimelineTextId = 108;      // "&Timeline"
 
 // Controls of the monitor dialog.

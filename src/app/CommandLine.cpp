@@ -3,6 +3,7 @@
 // Qt's own options passed over for QApplication.
 #include "app/CommandLine.h"
 
+#include "app/ExitStatus.h"
 #include "res/Version.h"
 #include "status/ServerAddressText.h"
 #include "ui/MonitorDlg.h"
@@ -11,8 +12,6 @@
 #include <string_view>
 
 namespace {
-
-constexpr int kUsageStatus = 2;
 
 enum class QtValue
 {
@@ -115,7 +114,8 @@ std::string FillServer(const std::string& text, MonitorCommandLine* options)
 
 CommandLineExit Refusal(const std::string& error)
 {
-    return {kUsageStatus, "tallyhawk: " + error + "\nRun with --help for more information.\n"};
+    return {ToInt(ExitStatus::Usage),
+            "tallyhawk: " + error + "\nRun with --help for more information.\n"};
 }
 
 } // namespace
@@ -139,7 +139,7 @@ ParseMonitorCommandLine(const std::vector<std::string>& arguments)
         ->allow_extra_args(
             false); // one name per --alert, so that a server after it stays the server
     app.set_version_flag("--version", std::string("tallyhawk ") + kDisplayVersion);
-    app.footer("Press F1 in the window for the user guide.");
+    app.footer(ExitStatusHelp() + "\nPress F1 in the window for the user guide.");
 
     const Result<std::vector<std::string>> ours = WithoutQtOptions(arguments);
     if (!ours)
@@ -160,9 +160,10 @@ ParseMonitorCommandLine(const std::vector<std::string>& arguments)
                 error = "--alert " + added.Error();
         }
     } catch (const CLI::CallForHelp&) {
-        return Fail(CommandLineExit{0, app.help()});
+        return Fail(CommandLineExit{ToInt(ExitStatus::Success), app.help()});
     } catch (const CLI::CallForVersion&) {
-        return Fail(CommandLineExit{0, std::string("tallyhawk ") + kDisplayVersion + "\n"});
+        return Fail(CommandLineExit{ToInt(ExitStatus::Success),
+                                    std::string("tallyhawk ") + kDisplayVersion + "\n"});
     } catch (const CLI::ParseError& parseError) {
         error = parseError.what();
     }

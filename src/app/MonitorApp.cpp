@@ -3,6 +3,7 @@
 // line, and where the installed user guide is.
 #include "app/MonitorApp.h"
 
+#include "app/ExitStatus.h"
 #include "framework/MessageBox.h"
 #include "framework/Resources.h"
 #include "framework/SocketStartup.h"
@@ -62,7 +63,7 @@ bool CMonitorApp::InitInstance()
     if (!socketStartup()) {
         // Nested event loop; no window of ours exists yet.
         AfxMessageBox(AfxLoadString(kSocketsFailedTextId));
-        exitCode = 1;
+        exitCode = ToInt(ExitStatus::SocketsFailed);
         return false;
     }
 

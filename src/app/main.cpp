@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // tallyhawk: the window. Our part of the command line is read before any window exists, so that
-// --help needs no display; QApplication then takes Qt's options out of the same argv, and the
-// application object runs the monitor dialog until it ends.
+// --help needs no display; QApplication then takes Qt's options out of the same argv (or finds no
+// display, which ends the program plainly), and the application object runs the monitor dialog
+// until it ends.
 #include "app/MonitorApp.h"
+#include "app/NoDisplayExit.h"
 
 #include <cstdio>
 
@@ -22,5 +24,6 @@ int main(int argc, char** argv)
         return exit.status;
     }
     theApp.commandLine = *commandLine;
+    ExitPlainlyWithoutDisplay();
     return AfxWinMain(argc, argv);
 }

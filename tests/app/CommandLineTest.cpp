@@ -135,6 +135,34 @@ TEST(MonitorCommandLine, HelpAndVersionNeedNoDisplay)
     }
 }
 
+TEST(MonitorCommandLine, WithoutADisplayTheProgramSaysSoAndEndsWithItsOwnStatus)
+{
+    struct NoDisplayCase
+    {
+        const char* name;
+        std::vector<std::string> command;
+        const char* reason;
+    };
+    const NoDisplayCase cases[] = {
+        {"the default platform", WithoutDisplay({TALLYHAWK_PATH}), "no display was found"},
+        {"X11 asked for, with a server to watch",
+         WithoutDisplay({TALLYHAWK_PATH, "-platform", "xcb", "127.0.0.1:27500", "--watch"}),
+         "no display was found"},
+        {"a display named that does not exist",
+         WithoutDisplay({"DISPLAY=:4242", TALLYHAWK_PATH, "-platform", "xcb"}),
+         "the display could not be opened"},
+    };
+    for (const auto& [name, command, reason] : cases) {
+        SCOPED_TRACE(name);
+        ProcessResult started = RunProcess(command);
+        EXPECT_EQ(started.exitCode, 3) << started.err;
+        EXPECT_NE(started.err.find(std::string("tallyhawk: ") + reason), std::string::npos)
+            << started.err;
+        EXPECT_NE(started.err.find("tallyhawk-query shows the standings"), std::string::npos);
+        EXPECT_EQ(started.err.find("Reinstalling"), std::string::npos) << started.err;
+    }
+}
+
 TEST(ProgramVersions, EveryProgramPrintsTheOneVersion)
 {
     for (const char* program : {TALLYHAWK_PATH, TALLYHAWK_QUERY_PATH, TALLYHAWK_DEMO_SERVER_PATH}) {

@@ -233,7 +233,7 @@ TEST_F(Alerts, WindowMenuOpensTheDialogWhoseChoiceIsToldAndKept)
     ASSERT_TRUE(RunUntil([windowMenu] { return windowMenu->GetQMenu()->isVisible(); }));
     QAction* entry = nullptr;
     for (QAction* action : windowMenu->GetQMenu()->actions())
-        if (action->text() == "&Alerts...")
+        if (action->text() == "A&lerts...")
             entry = action;
     ASSERT_NE(entry, nullptr);
 

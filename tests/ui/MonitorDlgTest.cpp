@@ -124,11 +124,11 @@ TEST_F(MonitorDialog, SystemMenuHasTheAboutEntryThenTheWindowsCommands)
         {0, ""},
         {kAboutCommand, "&About Tallyhawk..."},
         {0, ""},
-        {kCopyStandingsCommand, "&Copy Standings"},
-        {kCopyAddressCommand, "Copy Server &Address"},
+        {kCopyStandingsCommand, "C&opy Standings"},
+        {kCopyAddressCommand, "Copy Server A&ddress"},
         {0, ""},
-        {kAlertsCommand, "&Alerts..."},
-        {kRecordMatchCommand, "&Record Match..."},
+        {kAlertsCommand, "A&lerts..."},
+        {kRecordMatchCommand, "R&ecord Match..."},
         {kTimelineCommand, "&Timeline"},
     };
     EXPECT_EQ(entries, expected);
