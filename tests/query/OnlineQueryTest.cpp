@@ -331,6 +331,8 @@ TEST(OnlineQueryTest, NetworkErrorsHaveTheirOwnCodes)
         {"no-such-host.invalid", 3, "cannot resolve host 'no-such-host.invalid'"},
         {"127.0.0.1:65536", 4, "port '65536' is out of range (1 to 65535)"},
         {"127.0.0.1:0", 4, "out of range"},
+        {"::1:27599", 2, "is not a valid IPv6 address (a port needs brackets"},
+        {"fe80::1%nosuchif0", 3, "no network interface 'nosuchif0' on this machine"},
     };
     for (const ErrorCase& errorCase : cases) {
         SCOPED_TRACE(errorCase.server);
