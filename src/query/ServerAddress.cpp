@@ -8,6 +8,11 @@
 #include "status/StatusWireFormat.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -26,6 +31,37 @@ Result<ServerAddress, ReplyFailure> FromSplit(const std::string& text,
                          split->port.value_or(kDefaultServerPort)};
 }
 
+enum class Brackets
+{
+    Around, // [ADDRESS] or [ADDRESS]:PORT
+    None,   // a bare address, which has no room for a port
+};
+
+// A host with a colon is an IPv6 address, as the resolver reads one without asking a server: the
+// address, then optionally '%' and a scope, the name or number of an interface of this machine.
+// Each refusal says which part is wrong.
+std::optional<ReplyFailure> CheckIpv6Host(const std::string& host, Brackets brackets)
+{
+    const std::size_t percent = host.find('%');
+    in6_addr parsed{};
+    if (inet_pton(AF_INET6, host.substr(0, percent).c_str(), &parsed) != 1)
+        return ReplyFailure{
+            ExitCode::Usage,
+            "'" + host + "' is not a valid IPv6 address" +
+                (brackets == Brackets::None ? " (a port needs brackets: [ADDRESS]:PORT)" : "")};
+    if (percent == std::string::npos || NumericIpv6(host))
+        return std::nullopt;
+    const std::string scope = host.substr(percent + 1);
+    const bool number = !scope.empty() && std::all_of(scope.begin(), scope.end(),
+                                                      [](char c) { return c >= '0' && c <= '9'; });
+    if (!number && if_nametoindex(scope.c_str()) == 0)
+        return ReplyFailure{ExitCode::HostNotResolved, "no network interface '" + scope +
+                                                           "' on this machine, in '" + host + "'"};
+    return ReplyFailure{ExitCode::Usage, "'" + host +
+                                             "' is not a valid IPv6 address: only a link-local "
+                                             "address takes an interface name after '%'"};
+}
+
 } // namespace
 
 Result<ServerAddress, ReplyFailure> ParseServerAddress(const std::string& text)
@@ -41,12 +77,19 @@ Result<ServerAddress, ReplyFailure> ParseServerAddress(const std::string& text)
         if (!rest.empty() && !rest.starts_with(':'))
             return Fail(ReplyFailure{ExitCode::Usage,
                                      "'" + rest + "' after ']' in '" + text + "' is not :PORT"});
+        if (host.find(':') != std::string::npos)
+            if (std::optional<ReplyFailure> failure = CheckIpv6Host(host, Brackets::Around))
+                return Fail(std::move(*failure));
         // The port as the shared split reads it; the bracketed host stands in for its host.
         return FromSplit("h" + rest, host);
     }
-    // A bare IPv6 address has colons of its own and so no room for a port.
-    if (std::count(text.begin(), text.end(), ':') > 1 && NumericIpv6(text))
+    // Two colons or more: a bare IPv6 address, which is the whole text. A port after it could
+    // not be told from the address's last group.
+    if (std::count(text.begin(), text.end(), ':') > 1) {
+        if (std::optional<ReplyFailure> failure = CheckIpv6Host(text, Brackets::None))
+            return Fail(std::move(*failure));
         return ServerAddress{text, static_cast<std::uint16_t>(kDefaultServerPort)};
+    }
     return FromSplit(text);
 }
 

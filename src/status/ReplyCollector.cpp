@@ -26,7 +26,8 @@ std::chrono::microseconds ReplyFenceGrace(std::chrono::nanoseconds roundTrip)
 
 ReplyCollector::ReplyCollector(ReplyFence fence, Clock::time_point sentAt,
                                Clock::time_point deadline)
-    : fence(fence), sentAt(sentAt), deadline(deadline), waitUntil(deadline)
+    : fence(fence), fenceState(fence == ReplyFence::Ping ? FenceState::Awaited : FenceState::Spent),
+      sentAt(sentAt), deadline(deadline), waitUntil(deadline)
 {}
 
 std::chrono::nanoseconds ReplyCollector::RoundTrip(Clock::time_point arrived)
@@ -45,18 +46,27 @@ std::optional<ReplyCollector::Clock::time_point> ReplyCollector::Take(std::strin
     const std::chrono::nanoseconds exchangeRoundTrip = RoundTrip(arrived);
 
     if (fence == ReplyFence::Ping && IsPingAcknowledgement(datagram)) {
-        acknowledged = true;
+        if (fenceState != FenceState::Awaited)
+            return waitUntil;
+        if (!replyBegun) {
+            // Ahead of the whole reply, it fences nothing: the reply's datagrams, when they
+            // come, may trail one another by more than the grace.
+            fenceState = FenceState::Spent;
+            return waitUntil;
+        }
         // Every reply datagram left before the acknowledgement; only one it overtook can still
         // come, and soon.
-        if (!text.empty())
-            waitUntil = std::min(deadline, arrived + ReplyFenceGrace(exchangeRoundTrip));
+        fenceState = FenceState::Passed;
+        waitUntil = std::min(deadline, arrived + ReplyFenceGrace(exchangeRoundTrip));
         return waitUntil;
     }
 
+    replyBegun = true;
     if (AppendReplyDatagram(text, datagram) == ReplyVerdict::Complete)
         return std::nullopt;
-    const std::chrono::microseconds wait =
-        acknowledged ? ReplyFenceGrace(exchangeRoundTrip) : ReplyQuietPeriod(exchangeRoundTrip);
+    const std::chrono::microseconds wait = fenceState == FenceState::Passed
+                                               ? ReplyFenceGrace(exchangeRoundTrip)
+                                               : ReplyQuietPeriod(exchangeRoundTrip);
     waitUntil = std::min(deadline, arrived + wait);
     return waitUntil;
 }

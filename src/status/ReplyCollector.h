@@ -42,27 +42,35 @@ public:
 
     // Takes one datagram received at `arrived` (at most kMaxDatagramBytes). Returns the time
     // until which to wait for the next one, or nothing when the reply is complete: a datagram of
-    // no bytes, a datagram that completes the text by AppendReplyDatagram, or the
-    // acknowledgement of the fence after a complete-looking reply. Without a fence, or before
-    // its acknowledgement, a reply that may continue waits ReplyQuietPeriod; after it, the
-    // shorter ReplyFenceGrace. An acknowledgement before any reply datagram (overtaken, or the
-    // status request lost) leaves the wait as it was. Without a fence an 'l' is reply text.
+    // no bytes, or a datagram that completes the text by AppendReplyDatagram. A reply that may
+    // continue waits ReplyQuietPeriod, or only ReplyFenceGrace once the fence's acknowledgement
+    // has come after the reply began: that acknowledgement cuts the wait to the grace from its
+    // own arrival. An acknowledgement before any reply datagram (it overtook the whole reply,
+    // the server took the ping first, or the request was lost) says nothing of where the reply
+    // ends: it and any later one (a duplicate) leave the wait as it was, and the fence is spent.
+    // Without a fence an 'l' is reply text.
     std::optional<Clock::time_point> Take(std::string_view datagram, Clock::time_point arrived);
 
     // The reply text so far (AppendReplyDatagram's rules: no zero byte, one print header).
     const std::string& Text() const { return text; }
     std::string TakeText() { return std::move(text); }
 
-    bool Acknowledged() const { return acknowledged; }
-
 private:
+    enum class FenceState
+    {
+        Awaited, // the ping was sent; no acknowledgement yet
+        Passed,  // acknowledged after the reply began: what may follow gets the grace
+        Spent,   // no ping, or acknowledged before the reply: the quiet period rules
+    };
+
     std::chrono::nanoseconds RoundTrip(Clock::time_point arrived);
 
     ReplyFence fence;
+    FenceState fenceState;
     Clock::time_point sentAt;
     Clock::time_point deadline;
     Clock::time_point waitUntil;
     std::optional<std::chrono::nanoseconds> roundTrip; // from the first datagram of any kind
-    bool acknowledged = false;
+    bool replyBegun = false;
     std::string text;
 };

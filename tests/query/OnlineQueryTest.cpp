@@ -1,19 +1,25 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // End-to-end tests of tallyhawk-query over the network, against qw-demo-server on a free
-// loopback port: the standings of a frozen match, every fault scenario's outcome, the errors.
+// loopback port (or a scripted peer where the order of the datagrams matters): the standings of a
+// frozen match, every fault scenario's outcome, the errors.
 
 #include "DemoServerRunner.h"
+#include "EventLoopWait.h"
 #include "QueryRunner.h"
+#include "ScriptedUdpPeer.h"
 #include "qw-demo-server/Scenario.h"
 #include "qw-demo-server/SimulatedMatch.h"
 #include "qw-demo-server/StatusReplyWriter.h"
+#include "status/ReplyDatagram.h"
 #include "status/StatusWireFormat.h"
 
 #include <arpa/inet.h>
+#include <future>
 #include <gtest/gtest.h>
 #include <map>
 #include <netinet/in.h>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <set>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -216,6 +222,37 @@ TEST(OnlineQueryTest, FenceChangesNothingInTheReply)
     }
 }
 
+// The ping's acknowledgement may overtake the whole reply (or the server may take the ping
+// first): then it fences nothing, and a second datagram that trails the first by more than the
+// grace is still part of the reply.
+TEST(OnlineQueryTest, AcknowledgementAheadOfTheReplyCutsNothing)
+{
+    std::mt19937 random(1);
+    const SimulatedMatch match(SettingsForScenario(Scenario::Full, {}));
+    const std::vector<std::string> reply = ScenarioReply(Scenario::Full, match, 0, random);
+    ASSERT_EQ(reply.size(), 2u);
+    std::string firstText;
+    ASSERT_EQ(AppendReplyDatagram(firstText, reply[0]), ReplyVerdict::MayContinue);
+
+    // A 30 ms round trip: 50 ms of quiet period after a datagram that may continue, 5 ms of
+    // grace once fenced. The second datagram trails by 15 ms, between the two.
+    ScriptedUdpPeer peer;
+    peer.ReplyOnceWith({{std::chrono::milliseconds(30), std::string(1, kAcknowledgement)},
+                        {std::chrono::milliseconds(0), reply[0]},
+                        {std::chrono::milliseconds(15), reply[1]}});
+    auto query = std::async(std::launch::async, [port = peer.Port()] {
+        return RunQuery(Concat({"127.0.0.1:" + std::to_string(port), "--json"}, kTeams));
+    });
+    ASSERT_TRUE(RunUntil(
+        [&] { return query.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+        std::chrono::seconds(20)));
+    const ProcessResult result = query.get();
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const json document = json::parse(result.out);
+    EXPECT_EQ(document["players"].size(), 32u);
+    ExpectConsistentStandings(document);
+}
+
 TEST(OnlineQueryTest, ExtendedQueryGivesTeamsBotsAndSpectatorsApart)
 {
     DemoServerRunner server(Concat(kFrozenMatch, {"--bots", "2"}));
@@ -331,6 +368,8 @@ TEST(OnlineQueryTest, NetworkErrorsHaveTheirOwnCodes)
         {"no-such-host.invalid", 3, "cannot resolve host 'no-such-host.invalid'"},
         {"127.0.0.1:65536", 4, "port '65536' is out of range (1 to 65535)"},
         {"127.0.0.1:0", 4, "out of range"},
+        {"::1:27599", 2, "is not a valid IPv6 address (a port needs brackets"},
+        {"fe80::1%nosuchif0", 3, "no network interface 'nosuchif0' on this machine"},
     };
     for (const ErrorCase& errorCase : cases) {
         SCOPED_TRACE(errorCase.server);

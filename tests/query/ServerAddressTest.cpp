@@ -38,20 +38,48 @@ TEST(ServerAddressTest, ReadsHostAndPortOrSaysWhatIsWrong)
         {"[::1", "", 0, ExitCode::Usage, "no closing ']' in '[::1'"},
         {"[]:27500", "", 0, ExitCode::Usage, "no host given in '[]:27500'"},
         {"[::1]27500", "", 0, ExitCode::Usage, "'27500' after ']' in '[::1]27500' is not :PORT"},
-        // Not an IPv6 address: split at the last colon as before, so the port is checked.
-        {"::1:99999", "", 0, ExitCode::PortOutOfRange, "port '99999' is out of range (1 to 65535)"},
+        // Two colons or more without brackets: the whole text is the host, an IPv6 address, and
+        // what looks like a port is part of it or makes it no address at all.
+        {"::1:2759", "::1:2759", 27500, ExitCode::Success, ""},
+        {"fe80::1%lo", "fe80::1%lo", 27500, ExitCode::Success, ""},
+        {"fe80::1%1", "fe80::1%1", 27500, ExitCode::Success, ""},
+        {"1:2:3:4:5:6:7:8:9", "", 0, ExitCode::Usage,
+         "'1:2:3:4:5:6:7:8:9' is not a valid IPv6 address (a port needs brackets: [ADDRESS]:PORT)"},
+        {"::1:27599", "", 0, ExitCode::Usage,
+         "'::1:27599' is not a valid IPv6 address (a port needs brackets: [ADDRESS]:PORT)"},
+        {"::1:99999", "", 0, ExitCode::Usage,
+         "'::1:99999' is not a valid IPv6 address (a port needs brackets: [ADDRESS]:PORT)"},
+        {":::", "", 0, ExitCode::Usage,
+         "':::' is not a valid IPv6 address (a port needs brackets: [ADDRESS]:PORT)"},
+        {"fe80::1%nosuchif0", "", 0, ExitCode::HostNotResolved,
+         "no network interface 'nosuchif0' on this machine, in 'fe80::1%nosuchif0'"},
+        {"fe80::1%", "", 0, ExitCode::HostNotResolved,
+         "no network interface '' on this machine, in 'fe80::1%'"},
+        {"2001:db8::1%lo", "", 0, ExitCode::Usage,
+         "'2001:db8::1%lo' is not a valid IPv6 address: only a link-local address takes an "
+         "interface name after '%'"},
+        // In brackets, a host with a colon is an IPv6 address by the same check.
+        {"[fe80::1%nosuchif0]:27501", "", 0, ExitCode::HostNotResolved,
+         "no network interface 'nosuchif0' on this machine, in 'fe80::1%nosuchif0'"},
+        {"[1:2:3:4:5:6:7:8:9]:27501", "", 0, ExitCode::Usage,
+         "'1:2:3:4:5:6:7:8:9' is not a valid IPv6 address"},
+        {"[::1:27599]", "", 0, ExitCode::Usage, "'::1:27599' is not a valid IPv6 address"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.text);
         const auto parsed = ParseServerAddress(test.text);
         if (test.failure == ExitCode::Success) {
-            ASSERT_TRUE(parsed);
-            EXPECT_EQ(parsed->host, test.host);
-            EXPECT_EQ(parsed->port, test.port);
+            EXPECT_TRUE(parsed) << parsed.Error().message;
+            if (parsed) {
+                EXPECT_EQ(parsed->host, test.host);
+                EXPECT_EQ(parsed->port, test.port);
+            }
         } else {
-            ASSERT_FALSE(parsed);
-            EXPECT_EQ(parsed.Error().code, test.failure);
-            EXPECT_EQ(parsed.Error().message, test.message);
+            EXPECT_FALSE(parsed) << parsed->host << " port " << parsed->port;
+            if (!parsed) {
+                EXPECT_EQ(ToInt(parsed.Error().code), ToInt(test.failure));
+                EXPECT_EQ(parsed.Error().message, test.message);
+            }
         }
     }
 }

@@ -46,62 +46,135 @@ struct FenceCase
     ReplyFence fence;
     std::vector<Arrival> arrivals;
     std::string text; // the collected text at the end
+    // Since the request: when the datagram that completes the reply came, or when the last wait
+    // ran out with nothing more.
+    std::chrono::microseconds endsAt;
 };
 
 // Round trip 200 µs throughout: the quiet period is its floor (3 ms), the grace its floor too.
 constexpr std::chrono::microseconds kQuiet = kQuietFloor;
 constexpr std::chrono::microseconds kGrace = kFenceGraceFloor;
+static_assert(kGrace < 1ms && 1ms < kQuiet);
+
+// The text the datagrams make, each without its zero byte, the later ones without their header.
+std::string Joined(const std::string& first, const std::string& later = {})
+{
+    std::string text = first.substr(0, first.size() - 1);
+    if (!later.empty())
+        text += later.substr(kPrintHeader.size(), later.size() - kPrintHeader.size() - 1);
+    return text;
+}
+
+// A text's size and end, short enough to read in a failure.
+std::string Summary(const std::string& text)
+{
+    return std::to_string(text.size()) + " bytes ending " +
+           testing::PrintToString(
+               text.substr(text.size() - std::min<std::size_t>(text.size(), 24)));
+}
 
 const FenceCase kCases[] = {
     {"short reply ends at its datagram",
      ReplyFence::Ping,
      {{kShort, 200us, {}}},
-     kShort.substr(0, kShort.size() - 1)},
+     Joined(kShort),
+     200us},
     {"ack after a nearly full datagram ends the wait early",
      ReplyFence::Ping,
      {{kNearlyFull, 200us, 200us + kQuiet}, {kAck, 260us, 260us + kGrace}},
-     kNearlyFull.substr(0, kNearlyFull.size() - 1)},
-    {"ack first leaves the wait to the deadline, then the reply ends it",
-     ReplyFence::Ping,
-     {{kAck, 200us, 2s}, {kShort, 230us, {}}},
-     kShort.substr(0, kShort.size() - 1)},
-    {"ack first, then a nearly full datagram waits only the grace",
-     ReplyFence::Ping,
-     {{kAck, 200us, 2s}, {kNearlyFull, 230us, 230us + kGrace}},
-     kNearlyFull.substr(0, kNearlyFull.size() - 1)},
+     Joined(kNearlyFull),
+     260us + kGrace},
     {"no ack keeps the quiet period",
      ReplyFence::Ping,
      {{kNearlyFull, 200us, 200us + kQuiet}},
-     kNearlyFull.substr(0, kNearlyFull.size() - 1)},
+     Joined(kNearlyFull),
+     200us + kQuiet},
     {"split reply ends at its last part",
      ReplyFence::Ping,
      {{kNearlyFull, 200us, 200us + kQuiet}, {kLastPart, 210us, {}}},
-     kNearlyFull.substr(0, kNearlyFull.size() - 1) +
-         kLastPart.substr(kPrintHeader.size(), kLastPart.size() - kPrintHeader.size() - 1)},
+     Joined(kNearlyFull, kLastPart),
+     210us},
     {"ack that overtook the last part of a split reply does not cut it",
      ReplyFence::Ping,
      {{kNearlyFull, 200us, 200us + kQuiet}, {kAck, 205us, 205us + kGrace}, {kLastPart, 250us, {}}},
-     kNearlyFull.substr(0, kNearlyFull.size() - 1) +
-         kLastPart.substr(kPrintHeader.size(), kLastPart.size() - kPrintHeader.size() - 1)},
-    {"without a fence an l is reply text", ReplyFence::None, {{kAck, 200us, 200us + kQuiet}}, kAck},
-    {"datagram of no bytes ends the exchange", ReplyFence::Ping, {{"", 200us, {}}}, ""},
+     Joined(kNearlyFull, kLastPart),
+     250us},
+    {"a duplicate of the fence's ack leaves the grace as it was",
+     ReplyFence::Ping,
+     {{kNearlyFull, 200us, 200us + kQuiet},
+      {kAck, 260us, 260us + kGrace},
+      {kAck, 290us, 260us + kGrace}},
+     Joined(kNearlyFull),
+     260us + kGrace},
+    // The acknowledgement first: it overtook the whole reply, or the server took the ping before
+    // the request. Either way it says nothing of where the reply ends.
+    {"ack first, then a short reply ends at it",
+     ReplyFence::Ping,
+     {{kAck, 200us, 2s}, {kShort, 230us, {}}},
+     Joined(kShort),
+     230us},
+    {"ack first, then a nearly full datagram waits the quiet period",
+     ReplyFence::Ping,
+     {{kAck, 200us, 2s}, {kNearlyFull, 230us, 230us + kQuiet}},
+     Joined(kNearlyFull),
+     230us + kQuiet},
+    {"ack first, then a split reply whose last part trails by 1 ms is whole",
+     ReplyFence::Ping,
+     {{kAck, 200us, 2s}, {kNearlyFull, 230us, 230us + kQuiet}, {kLastPart, 1230us, {}}},
+     Joined(kNearlyFull, kLastPart),
+     1230us},
+    {"ack first and again between the parts: the duplicate fences nothing either",
+     ReplyFence::Ping,
+     {{kAck, 200us, 2s},
+      {kNearlyFull, 230us, 230us + kQuiet},
+      {kAck, 260us, 230us + kQuiet},
+      {kLastPart, 1230us, {}}},
+     Joined(kNearlyFull, kLastPart),
+     1230us},
+    {"ack alone, the request lost: waits to the deadline",
+     ReplyFence::Ping,
+     {{kAck, 200us, 2s}},
+     "",
+     2s},
+    {"without a fence an l is reply text",
+     ReplyFence::None,
+     {{kAck, 200us, 200us + kQuiet}},
+     kAck,
+     200us + kQuiet},
+    {"datagram of no bytes ends the exchange", ReplyFence::Ping, {{"", 200us, {}}}, "", 200us},
 };
 
+// Feeds the arrivals as the socket loop would: one that comes after the last wait has run out
+// is never read, as the loop has ended by then.
 TEST(ReplyCollectorTest, FenceOutcomes)
 {
     for (const FenceCase& test : kCases) {
         SCOPED_TRACE(test.name);
         ReplyCollector collector(test.fence, kSent, kDeadline);
+        std::optional<Clock::time_point> waitUntil = kDeadline;
+        Clock::time_point ended = kDeadline;
         for (std::size_t index = 0; index < test.arrivals.size(); ++index) {
             const Arrival& arrival = test.arrivals[index];
-            const std::optional<Clock::time_point> next =
-                collector.Take(arrival.datagram, kSent + arrival.at);
-            ASSERT_EQ(next.has_value(), arrival.waitsUntil.has_value()) << "arrival " << index;
-            if (next) {
-                EXPECT_EQ(*next - kSent, *arrival.waitsUntil) << "arrival " << index;
+            if (kSent + arrival.at > *waitUntil) {
+                ADD_FAILURE() << "arrival " << index << " comes after the wait ran out at "
+                              << (*waitUntil - kSent).count() << " ns";
+                break;
+            }
+            waitUntil = collector.Take(arrival.datagram, kSent + arrival.at);
+            EXPECT_EQ(waitUntil.has_value(), arrival.waitsUntil.has_value()) << "arrival " << index;
+            if (waitUntil && arrival.waitsUntil) {
+                EXPECT_EQ(*waitUntil - kSent, *arrival.waitsUntil) << "arrival " << index;
+            }
+            if (!waitUntil) {
+                ended = kSent + arrival.at;
+                break;
             }
         }
-        EXPECT_EQ(collector.Text(), test.text);
+        if (waitUntil)
+            ended = *waitUntil;
+        EXPECT_TRUE(collector.Text() == test.text)
+            << Summary(collector.Text()) << ", expected " << Summary(test.text);
+        EXPECT_EQ(ended - kSent, test.endsAt);
     }
 }
 

@@ -67,6 +67,13 @@ void ScriptedUdpPeer::ReadAll()
             return;
         const std::uint16_t fromPort = ntohs(from.sin_port);
         received.push_back({buffer.substr(0, static_cast<std::size_t>(length)), fromPort});
+        if (!pacedScript.empty()) {
+            SendPaced(fromPort,
+                      std::make_shared<const std::vector<PacedDatagram>>(std::move(pacedScript)),
+                      0);
+            pacedScript.clear();
+            continue;
+        }
         const auto answer = [this, fromPort, replies = script] {
             for (const std::string& reply : replies)
                 SendTo(fromPort, reply);
@@ -76,6 +83,20 @@ void ScriptedUdpPeer::ReadAll()
         else
             answer();
     }
+}
+
+void ScriptedUdpPeer::SendPaced(std::uint16_t toPort,
+                                std::shared_ptr<const std::vector<PacedDatagram>> datagrams,
+                                std::size_t next)
+{
+    while (next < datagrams->size() && (*datagrams)[next].after.count() == 0)
+        SendTo(toPort, (*datagrams)[next++].bytes);
+    if (next == datagrams->size())
+        return;
+    QTimer::singleShot((*datagrams)[next].after, notifier.get(), [this, toPort, datagrams, next] {
+        SendTo(toPort, (*datagrams)[next].bytes);
+        SendPaced(toPort, datagrams, next + 1);
+    });
 }
 
 std::uint16_t UnusedUdpPort()

@@ -34,6 +34,16 @@ public:
     // Answers that long after each datagram (from the event loop), as a distant server would.
     void DelayReplies(std::chrono::milliseconds delay) { replyDelay = delay; }
 
+    struct PacedDatagram
+    {
+        std::chrono::milliseconds after; // since the one before; the first: since the request
+        std::string bytes;
+    };
+    // The answer to the next datagram only, sent in this order and pace from the event loop, as
+    // a network that delays and reorders them would deliver them. Later datagrams get the
+    // ReplyWith script.
+    void ReplyOnceWith(std::vector<PacedDatagram> datagrams) { pacedScript = std::move(datagrams); }
+
     // Sends one datagram from this peer to 127.0.0.1:toPort.
     void SendTo(std::uint16_t toPort, const std::string& bytes) const;
 
@@ -41,10 +51,13 @@ public:
 
 private:
     void ReadAll();
+    void SendPaced(std::uint16_t toPort,
+                   std::shared_ptr<const std::vector<PacedDatagram>> datagrams, std::size_t next);
 
     int handle = -1;
     std::uint16_t port = 0;
     std::vector<std::string> script;
+    std::vector<PacedDatagram> pacedScript;
     std::chrono::milliseconds replyDelay{0};
     std::vector<Datagram> received;
     std::unique_ptr<QSocketNotifier> notifier;
