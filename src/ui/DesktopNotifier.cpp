@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The notification service's two methods we use, GetCapabilities (once, to learn whether the
-// body may hold markup) and Notify, called asynchronously.
+// The notification service's two methods we use, GetCapabilities (before each notification, to
+// learn whether the body may hold markup) and Notify, called asynchronously.
 #include "ui/DesktopNotifier.h"
 
 #include <QDBusConnection>
@@ -17,9 +17,9 @@ const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 constexpr int kCallTimeoutMilliseconds = 5000;
 
-QDBusMessage Call(const QString& method)
+QDBusMessage Call(const QString& service, const QString& method)
 {
-    return QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
+    return QDBusMessage::createMethodCall(service, kPath, kInterface, method);
 }
 
 } // namespace
@@ -46,29 +46,11 @@ void DesktopNotifier::SendNext()
         Fail();
         return;
     }
-    if (!bodyMarkup) {
-        AskCapabilities();
-        return;
-    }
-    const Message message = *std::exchange(waiting, std::nullopt);
-    QDBusMessage notify = Call(QStringLiteral("Notify"));
-    QVariantMap hints;
-    hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("org.tallyhawk.Tallyhawk"));
-    hints.insert(QStringLiteral("urgency"), QVariant::fromValue<uchar>(1)); // normal
-    notify << QStringLiteral("Tallyhawk") << replacesId << QStringLiteral("tallyhawk")
-           << message.summary << (*bodyMarkup ? message.body.toHtmlEscaped() : message.body)
-           << QStringList() << hints << -1;
-    callOnItsWay = true;
-    auto* call = new QDBusPendingCallWatcher(bus.asyncCall(notify, kCallTimeoutMilliseconds), this);
-    connect(call, &QDBusPendingCallWatcher::finished, this, &DesktopNotifier::OnNotified);
-}
-
-void DesktopNotifier::AskCapabilities()
-{
+    // Asked every time: another daemon may have taken the name since the last notification, and
+    // whether it reads markup in the body is for it to say.
     callOnItsWay = true;
     auto* call = new QDBusPendingCallWatcher(
-        QDBusConnection::sessionBus().asyncCall(Call(QStringLiteral("GetCapabilities")),
-                                                kCallTimeoutMilliseconds),
+        bus.asyncCall(Call(kService, QStringLiteral("GetCapabilities")), kCallTimeoutMilliseconds),
         this);
     connect(call, &QDBusPendingCallWatcher::finished, this, &DesktopNotifier::OnCapabilities);
 }
@@ -82,8 +64,28 @@ void DesktopNotifier::OnCapabilities(QDBusPendingCallWatcher* call)
         Fail();
         return;
     }
-    bodyMarkup = reply.value().contains(QStringLiteral("body-markup"));
-    SendNext();
+    if (!waiting)
+        return;
+    // The notification goes to the very daemon that answered, by its unique name, so that the
+    // body is escaped for the one that reads it; our id of the last one is a former daemon's.
+    const QString answered = reply.reply().service();
+    if (answered != service) {
+        service = answered;
+        replacesId = 0;
+    }
+    const bool bodyMarkup = reply.value().contains(QStringLiteral("body-markup"));
+    const Message message = *std::exchange(waiting, std::nullopt);
+    QDBusMessage notify = Call(service.isEmpty() ? kService : service, QStringLiteral("Notify"));
+    QVariantMap hints;
+    hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("org.tallyhawk.Tallyhawk"));
+    hints.insert(QStringLiteral("urgency"), QVariant::fromValue<uchar>(1)); // normal
+    notify << QStringLiteral("Tallyhawk") << replacesId << QStringLiteral("tallyhawk")
+           << message.summary << (bodyMarkup ? message.body.toHtmlEscaped() : message.body)
+           << QStringList() << hints << -1;
+    callOnItsWay = true;
+    auto* sent = new QDBusPendingCallWatcher(
+        QDBusConnection::sessionBus().asyncCall(notify, kCallTimeoutMilliseconds), this);
+    connect(sent, &QDBusPendingCallWatcher::finished, this, &DesktopNotifier::OnNotified);
 }
 
 void DesktopNotifier::OnNotified(QDBusPendingCallWatcher* call)
@@ -92,8 +94,8 @@ void DesktopNotifier::OnNotified(QDBusPendingCallWatcher* call)
     callOnItsWay = false;
     const QDBusPendingReply<unsigned> reply = *call;
     if (reply.isError()) {
-        // The service may have gone; ask it again next time, it may be back.
-        bodyMarkup.reset();
+        // The service may have gone; whoever answers next starts afresh.
+        service.clear();
         replacesId = 0;
         Fail();
         return;

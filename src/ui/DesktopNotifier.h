@@ -34,7 +34,6 @@ private:
     };
 
     void SendNext();
-    void AskCapabilities();
     void OnCapabilities(QDBusPendingCallWatcher* call);
     void OnNotified(QDBusPendingCallWatcher* call);
     void Fail();
@@ -42,6 +41,6 @@ private:
     std::function<void()> askAttention;
     std::optional<Message> waiting;
     bool callOnItsWay = false;
-    std::optional<bool> bodyMarkup; // known once the service has told its capabilities
-    unsigned replacesId = 0;        // the service's id of our last notification
+    QString service;         // the unique bus name of the service that took our last notification
+    unsigned replacesId = 0; // that service's id of it
 };

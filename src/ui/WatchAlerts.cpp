@@ -6,6 +6,7 @@
 #include "status/ReadableText.h"
 
 #include <algorithm>
+#include <utility>
 
 WatchAlerts::WatchAlerts(std::unique_ptr<DesktopNotifier> notifier) : notifier(std::move(notifier))
 {}
@@ -33,6 +34,26 @@ void WatchAlerts::OnStandings(const StatusModel& standings, const std::string& s
     notifier->Notify(ToUnicode(texts.summary), ToUnicode(texts.body));
 }
 
+namespace {
+
+// Up to a few joins (or leaves) of one reply come as an event each; a notification tells them
+// together.
+WatchEvent Together(const std::vector<WatchEvent>& events, WatchEventKind kind)
+{
+    WatchEvent all = PlayerListEvent(kind, {});
+    for (const WatchEvent& event : events)
+        if (event.kind == kind)
+            all.players.insert(all.players.end(), event.players.begin(), event.players.end());
+    return all;
+}
+
+bool NamesPlayers(WatchEventKind kind)
+{
+    return kind == WatchEventKind::Join || kind == WatchEventKind::Leave;
+}
+
+} // namespace
+
 AlertTexts MakeAlertTexts(const std::vector<WatchEvent>& events, const StatusModel& standings,
                           const std::string& server)
 {
@@ -42,24 +63,27 @@ AlertTexts MakeAlertTexts(const std::vector<WatchEvent>& events, const StatusMod
                           [](const WatchEvent& a, const WatchEvent& b) { return a.kind < b.kind; });
     const std::string host =
         telling.hostname.empty() ? server : ReadableServerText(telling.hostname);
-    AlertTexts texts{WatchEventSummary(telling) + " on " + host, {}};
+    const std::string summary = NamesPlayers(telling.kind)
+                                    ? WatchEventSummary(Together(events, telling.kind))
+                                    : WatchEventSummary(telling);
+    AlertTexts texts{summary + " on " + host, {}};
 
-    bool playersNamed = false;
-    for (const WatchEvent& event : events) {
-        std::string line;
-        if (event.kind == WatchEventKind::Join || event.kind == WatchEventKind::Leave) {
-            line = (event.kind == WatchEventKind::Join ? "Joined: " : "Left: ") +
-                   WatchEventPlayerNames(event);
-        } else if (!playersNamed) {
-            playersNamed = true;
-            std::string names;
-            for (std::int32_t row = 0; row < std::min(standings.playerCount, kMaxPlayers); ++row)
-                names += (names.empty() ? "" : ", ") +
-                         ReadableServerText(standings.players[static_cast<std::size_t>(row)].name);
-            line = names.empty() ? "No players" : "Players: " + names;
-        }
-        if (!line.empty())
-            texts.body += (texts.body.empty() ? "" : "\n") + line;
+    const auto addLine = [&texts](const std::string& line) {
+        texts.body += (texts.body.empty() ? "" : "\n") + line;
+    };
+    for (const auto& [kind, label] : {std::pair{WatchEventKind::Leave, "Left: "},
+                                      std::pair{WatchEventKind::Join, "Joined: "}}) {
+        const WatchEvent all = Together(events, kind);
+        if (!all.players.empty())
+            addLine(label + WatchEventPlayerNames(all));
+    }
+    if (std::any_of(events.begin(), events.end(),
+                    [](const WatchEvent& event) { return !NamesPlayers(event.kind); })) {
+        std::string names;
+        for (std::int32_t row = 0; row < std::min(standings.playerCount, kMaxPlayers); ++row)
+            names += (names.empty() ? "" : ", ") +
+                     ReadableServerText(standings.players[static_cast<std::size_t>(row)].name);
+        addLine(names.empty() ? "No players" : "Players: " + names);
     }
     return texts;
 }

@@ -35,9 +35,10 @@ private:
 };
 
 // The notification for the chosen events of one reply: a summary naming the server
-// ("8 players on Tallyhawk demo server"; the most telling event when there are several) and a
-// body naming players, one line per event. Texts readable, as the window shows them. `server`
-// stands in for a reply without a "hostname".
+// ("8 players on Tallyhawk demo server"; the most telling kind of event when there are several,
+// joins or leaves counted together: "2 players joined on ...") and a body naming players, a line
+// for who left, one for who joined, one for who is on for the other events. Texts readable, as
+// the window shows them. `server` stands in for a reply without a "hostname".
 struct AlertTexts
 {
     std::string summary;

@@ -28,6 +28,13 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <optional>
+
+// A failure shows the text, not its code units.
+static void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -184,6 +191,91 @@ TEST_F(Alerts, AFailedQueryIsComparedWithNothing)
     ASSERT_EQ(service.Calls().size(), 1u);
     EXPECT_EQ(service.Calls()[0].summary, "charlie joined on Pickup [one]");
     EXPECT_EQ(service.Calls()[0].body, "Joined: charlie"); // no markup: the text as it is
+}
+
+TEST_F(Alerts, SeveralPlayersOfOneReplyAreCountedInTheSummaryAndNamedInTheBody)
+{
+    NotificationService service(/*bodyMarkup=*/false);
+    ASSERT_TRUE(service.Registered());
+    struct Case
+    {
+        const char* name;
+        const char* event;
+        std::vector<std::string> before;
+        std::vector<std::string> after; // user ids follow the order: keep the stayers first
+        std::string summary;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"one joins",
+         "join",
+         {"alpha"},
+         {"alpha", "tincan"},
+         "tincan joined on Pickup [one]",
+         "Joined: tincan"},
+        {"two join",
+         "join",
+         {"alpha"},
+         {"alpha", "/", "tincan"},
+         "2 players joined on Pickup [one]",
+         "Joined: /, tincan"},
+        {"three join",
+         "join",
+         {"alpha"},
+         {"alpha", "/", "tincan", "bravo"},
+         "3 players joined on Pickup [one]",
+         "Joined: /, tincan, bravo"},
+        {"one leaves",
+         "leave",
+         {"alpha", "tincan"},
+         {"alpha"},
+         "tincan left on Pickup [one]",
+         "Left: tincan"},
+        {"two leave",
+         "leave",
+         {"alpha", "/", "tincan"},
+         {"alpha"},
+         "2 players left on Pickup [one]",
+         "Left: /, tincan"},
+        {"three leave",
+         "leave",
+         {"alpha", "/", "tincan", "bravo"},
+         {"alpha"},
+         "3 players left on Pickup [one]",
+         "Left: /, tincan, bravo"},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        Choose({testCase.event}); // a new comparison
+        const std::size_t sent = service.Calls().size();
+        dialog.ParseStatusReply(Reply("Standby", testCase.before));
+        dialog.ParseStatusReply(Reply("Standby", testCase.after));
+        ASSERT_TRUE(RunUntil([&] { return service.Calls().size() == sent + 1; }));
+        EXPECT_EQ(service.Calls().back().summary.toStdString(), testCase.summary);
+        EXPECT_EQ(service.Calls().back().body.toStdString(), testCase.body);
+    }
+}
+
+TEST_F(Alerts, AReplacedServiceIsAskedAgainWhetherItReadsMarkup)
+{
+    std::optional<NotificationService> plain(std::in_place, /*bodyMarkup=*/false);
+    ASSERT_TRUE(plain->Registered());
+    Choose({"join"});
+    dialog.ParseStatusReply(Reply("Standby", {"alpha"}));
+    dialog.ParseStatusReply(Reply("Standby", {"alpha", "bravo"}));
+    ASSERT_TRUE(RunUntil([&] { return plain->Calls().size() == 1; }));
+    EXPECT_EQ(plain->Calls()[0].body, "Joined: bravo");
+
+    // Another daemon takes the name while the window runs, and this one reads markup.
+    plain.reset();
+    NotificationService markup(/*bodyMarkup=*/true);
+    ASSERT_TRUE(markup.Registered());
+    dialog.ParseStatusReply(Reply("Standby", {"alpha", "bravo", "<b>x</b>&amp;"}));
+    ASSERT_TRUE(RunUntil([&] { return markup.Calls().size() == 1; }));
+    EXPECT_EQ(markup.Calls()[0].body.toStdString(), "Joined: &lt;b&gt;x&lt;/b&gt;&amp;amp;");
+    // The new daemon never gave out the old one's id: nothing of its own to replace.
+    EXPECT_EQ(markup.Calls()[0].replacesId, 0u);
+    EXPECT_EQ(attentionAsked, 0);
 }
 
 TEST_F(Alerts, ANewWatchStartsFromItsFirstReply)
