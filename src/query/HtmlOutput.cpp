@@ -4,7 +4,9 @@
 
 #include "query/ByteText.h"
 
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -35,9 +37,11 @@ std::string Escaped(std::string_view utf8)
     return text;
 }
 
-std::string Cell(std::string_view utf8)
+// Server text in a cell: a spreadsheet's HTML import reads a cell as it reads what a person
+// types, so text that starts like a formula keeps it from being one.
+std::string Cell(std::string utf8)
 {
-    return "<td>" + Escaped(utf8) + "</td>";
+    return "<td>" + Escaped(SpreadsheetText(std::move(utf8))) + "</td>";
 }
 
 std::string Cell(std::int32_t number)
