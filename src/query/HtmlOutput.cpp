@@ -37,8 +37,8 @@ std::string Escaped(std::string_view utf8)
     return text;
 }
 
-// Server text in a cell: a spreadsheet's HTML import reads a cell as it reads what a person
-// types, so text that starts like a formula keeps it from being one.
+// Server text in a cell. A spreadsheet's HTML import reads a cell as if a person typed it, so a
+// name that starts like a formula is marked as text.
 std::string Cell(std::string utf8)
 {
     return "<td>" + Escaped(SpreadsheetText(std::move(utf8))) + "</td>";
