@@ -55,6 +55,13 @@ std::string ReadableTextUtf8(std::string_view bytes)
     return BytesToTerminalText(ReadableServerText(bytes));
 }
 
+std::string SpreadsheetText(std::string text)
+{
+    if (!text.empty() && std::string_view("=+-@\t\r'").find(text.front()) != std::string_view::npos)
+        text.insert(0, 1, '\'');
+    return text;
+}
+
 std::string_view ServerHostname(const ServerInfoTable& info)
 {
     std::string_view hostname;

@@ -22,6 +22,14 @@ std::string BytesToTerminalText(std::string_view bytes);
 // Server text as the window shows it (ReadableServerText), then through BytesToTerminalText.
 std::string ReadableTextUtf8(std::string_view bytes);
 
+// Text for a spreadsheet's text cell (the CSV rows, the HTML table): a leading ' when it starts
+// with '=', '+', '-', '@', a tab or a carriage return, which a spreadsheet would read as a
+// formula (or a link), or with a ' of its own, which a spreadsheet would hide. Spreadsheets take
+// the added ' as "this is text" and do not show it, so the cell shows the text as it was; a
+// program gets the text back by dropping one leading '. Numbers never come here: a negative
+// number stays a number.
+std::string SpreadsheetText(std::string text);
+
 // The value of the serverinfo key "hostname" (the last one, matched on the received bytes, as
 // the window does), or an empty text.
 std::string_view ServerHostname(const ServerInfoTable& info);

@@ -10,10 +10,10 @@
 namespace {
 
 // Readable names hold no CR or LF (controls read '_'), but a comma or a quote may be in any.
-std::string Quoted(std::string_view bytes)
+std::string Quoted(std::string_view utf8)
 {
     std::string field = "\"";
-    for (const char c : ReadableTextUtf8(bytes)) {
+    for (const char c : utf8) {
         if (c == '"')
             field += '"';
         field += c;
@@ -21,21 +21,40 @@ std::string Quoted(std::string_view bytes)
     return field + '"';
 }
 
+// Server text in a text cell: readable, and never read as a formula.
+std::string TextField(std::string_view bytes)
+{
+    return Quoted(SpreadsheetText(ReadableTextUtf8(bytes)));
+}
+
+// An extended reply adds the team and whether the row is a spectator's; a spectator has no frags.
+void WriteRow(std::ostream& out, const PlayerEntry& client, bool extended, bool spectator)
+{
+    out << client.userId << ',' << TextField(client.name) << ',';
+    if (!spectator)
+        out << client.frags;
+    out << ',' << client.ping << ',' << TextField(client.skin) << ',' << client.topColor << ','
+        << client.bottomColor << ',' << client.minutes;
+    if (extended)
+        out << ',' << TextField(client.team) << ',' << (spectator ? "yes" : "no");
+    out << "\r\n";
+}
+
 } // namespace
 
 void WriteStandingsCsv(std::ostream& out, const QueryStandings& standings)
 {
-    // An extended reply adds each player's team as the last column.
+    // The header's names are quoted, which they need not be, because Gnumeric guesses a .csv
+    // file's separator around the first quoted field, preferring a line that starts with one:
+    // otherwise that field is the top player's name, and a negative frags value after it makes
+    // the guess '-'.
     const bool extended = standings.layout == StatusLayout::Extended;
-    out << "User ID,Name,Frags,Ping,Skin,Top,Bottom,Minutes" << (extended ? ",Team" : "") << "\r\n";
+    out << R"("User ID","Name","Frags","Ping","Skin","Top","Bottom","Minutes")"
+        << (extended ? R"(,"Team","Spectator")" : "") << "\r\n";
     const StatusModel& model = standings.model;
-    for (std::int32_t row = 0; row < model.playerCount; ++row) {
-        const PlayerEntry& player = model.players[row];
-        out << player.userId << ',' << Quoted(player.name) << ',' << player.frags << ','
-            << player.ping << ',' << Quoted(player.skin) << ',' << player.topColor << ','
-            << player.bottomColor << ',' << player.minutes;
-        if (extended)
-            out << ',' << Quoted(player.team);
-        out << "\r\n";
-    }
+    for (std::int32_t row = 0; row < model.playerCount; ++row)
+        WriteRow(out, model.players[row], extended, false);
+    if (extended)
+        for (const PlayerEntry& spectator : model.spectators)
+            WriteRow(out, spectator, extended, true);
 }

@@ -4,7 +4,9 @@
 
 #include "query/ByteText.h"
 
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -35,9 +37,11 @@ std::string Escaped(std::string_view utf8)
     return text;
 }
 
-std::string Cell(std::string_view utf8)
+// Server text in a cell. A spreadsheet's HTML import reads a cell as if a person typed it, so a
+// name that starts like a formula is marked as text.
+std::string Cell(std::string utf8)
 {
-    return "<td>" + Escaped(utf8) + "</td>";
+    return "<td>" + Escaped(SpreadsheetText(std::move(utf8))) + "</td>";
 }
 
 std::string Cell(std::int32_t number)

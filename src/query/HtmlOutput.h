@@ -11,5 +11,6 @@
 // hostname), a header row (Name, Frags, Ping, Skin, Top, Bottom, Minutes), one row per player in
 // display order, and the totals in a second body after them, one label and one number per row.
 // Every text from the server or the person is readable UTF-8 with &, <, >, " and ' escaped, so none
-// is markup.
+// is markup; a name or skin that starts with =, +, -, @ or ' gets a leading ' (SpreadsheetText), so
+// that a spreadsheet's import keeps it text. Numbers are bare.
 std::string StandingsToHtml(const QueryStandings& standings);

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -47,6 +48,19 @@ void WritePlayers(std::ostream& out, const StatusModel& model, StatusLayout layo
     }
 }
 
+// An extended reply's spectators as a table of their own, named by its first column, as the text
+// table lists them apart: no frags, never in the totals.
+void WriteSpectators(std::ostream& out, const std::vector<PlayerEntry>& spectators)
+{
+    out << "| Spectator | Ping | Skin | Top | Bottom | Minutes | Team |\n"
+           "|---|--:|---|--:|--:|--:|---|\n";
+    for (const PlayerEntry& spectator : spectators)
+        out << "| " << Cell(ReadableTextUtf8(spectator.name)) << " | " << spectator.ping << " | "
+            << Cell(ReadableTextUtf8(spectator.skin)) << " | " << spectator.topColor << " | "
+            << spectator.bottomColor << " | " << spectator.minutes << " | "
+            << Cell(ReadableTextUtf8(spectator.team)) << " |\n";
+}
+
 void WriteTotals(std::ostream& out, const QueryStandings& standings)
 {
     const StandingsTotals& totals = standings.totals;
@@ -69,5 +83,9 @@ void WriteStandingsMarkdown(std::ostream& out, const QueryStandings& standings)
     out << "\n";
     WritePlayers(out, standings.model, standings.layout);
     out << "\n";
+    if (standings.layout == StatusLayout::Extended) {
+        WriteSpectators(out, standings.model.spectators);
+        out << "\n";
+    }
     WriteTotals(out, standings);
 }

@@ -17,11 +17,19 @@ std::string Padded(std::string_view bytes, std::size_t width)
     return BytesToTerminalText(bytes) + std::string(width - std::min(width, bytes.size()), ' ');
 }
 
-std::string RightAligned(std::int32_t number, std::size_t width)
+std::string RightAligned(std::string_view text, std::size_t width)
 {
-    const std::string text = std::to_string(number);
-    return std::string(width - std::min(width, text.size()), ' ') + text;
+    return std::string(width - std::min(width, text.size()), ' ') + std::string(text);
 }
+
+// A right-aligned column of numbers, as wide as its heading (or a set least width) or its widest
+// value, whichever is wider: a number may take 11 columns (-2147483648).
+struct NumberColumn
+{
+    std::string_view heading;
+    std::int32_t PlayerEntry::*field;
+    std::size_t width = heading.size();
+};
 
 void WriteServerInfo(std::ostream& out, const ServerInfoTable& info)
 {
@@ -48,28 +56,45 @@ void WriteClients(std::ostream& out, const char* heading, const PlayerEntry* row
     }
     const bool extended = layout == StatusLayout::Extended;
     const std::string_view botMark = " (bot)";
+    NumberColumn frags{"Frags", &PlayerEntry::frags};
+    NumberColumn ping{"Ping", &PlayerEntry::ping, 5}; // room for a four-digit ping
+    NumberColumn top{"Top", &PlayerEntry::topColor};
+    NumberColumn bottom{"Bottom", &PlayerEntry::bottomColor};
+    NumberColumn minutes{"Minutes", &PlayerEntry::minutes};
+    NumberColumn* const numbers[] = {&frags, &ping, &top, &bottom, &minutes};
     std::size_t nameWidth = 4;
     std::size_t skinWidth = 4;
     for (std::size_t row = 0; row < count; ++row) {
         nameWidth =
             std::max(nameWidth, rows[row].name.size() + (rows[row].bot ? botMark.size() : 0));
         skinWidth = std::max(skinWidth, rows[row].skin.size());
+        for (NumberColumn* column : numbers)
+            column->width =
+                std::max(column->width, std::to_string(rows[row].*column->field).size());
     }
-    out << "  " << Padded("Name", nameWidth) << (spectators ? "   Ping  " : "  Frags   Ping  ")
-        << Padded("Skin", skinWidth) << "  Top  Bottom  Minutes" << (extended ? "  Team" : "")
-        << "\n";
+    // Each cell, the headings too, is written as the same pieces: two spaces before every column.
+    const auto number = [](const NumberColumn& column, std::string_view text) {
+        return "  " + RightAligned(text, column.width);
+    };
+    out << "  " << Padded("Name", nameWidth);
+    if (!spectators)
+        out << number(frags, frags.heading);
+    out << number(ping, ping.heading) << "  " << Padded("Skin", skinWidth)
+        << number(top, top.heading) << number(bottom, bottom.heading)
+        << number(minutes, minutes.heading) << (extended ? "  Team" : "") << "\n";
     for (std::size_t row = 0; row < count; ++row) {
         const PlayerEntry& player = rows[row];
         std::string name = ReadableServerText(player.name);
         if (player.bot)
             name += botMark;
-        out << "  " << Padded(name, nameWidth) << "  ";
+        out << "  " << Padded(name, nameWidth);
         if (!spectators)
-            out << RightAligned(player.frags, 5) << "  ";
-        out << RightAligned(player.ping, 5) << "  "
-            << Padded(ReadableServerText(player.skin), skinWidth) << "  "
-            << RightAligned(player.topColor, 3) << "  " << RightAligned(player.bottomColor, 6)
-            << "  " << RightAligned(player.minutes, 7);
+            out << number(frags, std::to_string(player.frags));
+        out << number(ping, std::to_string(player.ping)) << "  "
+            << Padded(ReadableServerText(player.skin), skinWidth)
+            << number(top, std::to_string(player.topColor))
+            << number(bottom, std::to_string(player.bottomColor))
+            << number(minutes, std::to_string(player.minutes));
         // The last column: no padding after it.
         if (extended)
             out << "  " << Padded(ReadableServerText(player.team), 0);

@@ -8,6 +8,7 @@
 #include "query/JsonOutput.h"
 #include "query/MarkdownOutput.h"
 #include "query/TextOutput.h"
+#include "status/ReadableText.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -103,7 +104,7 @@ const FormatCase kCases[] = {
      "Team 3        0\n"
      "Longest time  12 min\n"},
     {"Csv", Written<WriteStandingsCsv>,
-     "User ID,Name,Frags,Ping,Skin,Top,Bottom,Minutes\r\n"
+     "\"User ID\",\"Name\",\"Frags\",\"Ping\",\"Skin\",\"Top\",\"Bottom\",\"Minutes\"\r\n"
      "7,\"a\"\"b,c|d\\[x]\",9,40,\"blue\",4,13,12\r\n"
      "3,\"t_be&\",-2,40,\"r,d\",4,13,12\r\n"},
     {"Markdown", Written<WriteStandingsMarkdown>,
@@ -170,7 +171,8 @@ TEST(StandingsFormatsTest, EmptyServerGivesHeadersWithoutRows)
 {
     QueryStandings standings;
     EXPECT_EQ(Written<WriteStandingsCsv>(standings),
-              "User ID,Name,Frags,Ping,Skin,Top,Bottom,Minutes\r\n");
+              R"("User ID","Name","Frags","Ping","Skin","Top","Bottom","Minutes")"
+              "\r\n");
     const std::string html = StandingsToHtml(standings);
     EXPECT_EQ(html.find("<caption>"), std::string::npos);
     EXPECT_NE(html.find("<tbody>\n</tbody>"), std::string::npos);
@@ -185,8 +187,10 @@ TEST(StandingsFormatsTest, AnExtendedReplyAddsTheTeamColumnToEveryFormat)
     standings.model.players[0].team = "r|d,1";
     standings.model.players[1].team = "blue";
     const std::string csv = Written<WriteStandingsCsv>(standings);
-    EXPECT_NE(csv.find("Minutes,Team\r\n"), std::string::npos);
-    EXPECT_NE(csv.find(",12,\"r|d,1\"\r\n"), std::string::npos);
+    EXPECT_NE(csv.find(R"("Minutes","Team","Spectator")"
+                       "\r\n"),
+              std::string::npos);
+    EXPECT_NE(csv.find(",12,\"r|d,1\",no\r\n"), std::string::npos);
     const std::string markdown = Written<WriteStandingsMarkdown>(standings);
     EXPECT_NE(markdown.find("| Minutes | Team |\n|---|--:|--:|---|--:|--:|--:|---|\n"),
               std::string::npos);
@@ -234,6 +238,139 @@ TEST(StandingsFormatsTest, ExtendedJsonListsSpectatorsApartWithTeamAndBot)
               R"({"userId":9,"frags":-9999,"minutes":12,"ping":40,"name":"t","skin":"base",)"
               R"("topColor":4,"bottomColor":13,"team":"","bot":false}],"serverEmpty":false,)"
               R"("totals":{"totalFrags":0,"teamTotal":[0,0,0],"longestMinutes":0}})");
+}
+
+// A name or skin that a spreadsheet would read as a formula, a link or a quote-marked text
+// keeps to text in the CSV and the HTML table by a leading ' (which spreadsheets do not show);
+// numbers stay bare, negative ones too. The text table keeps the names as they are.
+TEST(StandingsFormatsTest, SpreadsheetFormsKeepFormulaLikeNamesText)
+{
+    struct Case
+    {
+        const char* name;
+        std::string sent; // the name's bytes in the reply
+        std::string csv;  // the CSV field
+        std::string html; // the HTML cell's content
+    };
+    const Case cases[] = {
+        {"formula", "=1+1", R"c("'=1+1")c", "&#39;=1+1"},
+        {"plus", "+plus", R"c("'+plus")c", "&#39;+plus"},
+        {"minus", "-2+3", R"c("'-2+3")c", "&#39;-2+3"},
+        {"at", "@SUM(A1)", R"c("'@SUM(A1)")c", "&#39;@SUM(A1)"},
+        {"link", R"c(=HYPERLINK("http://evil.example/","Click"))c",
+         R"c("'=HYPERLINK(""http://evil.example/"",""Click"")")c",
+         "&#39;=HYPERLINK(&quot;http://evil.example/&quot;,&quot;Click&quot;)"},
+        {"QuakeWorld byte that reads '='",
+         "\xbd"
+         "1+1",
+         R"c("'=1+1")c", "&#39;=1+1"},
+        {"own leading quote", "'quoted", R"c("''quoted")c", "&#39;&#39;quoted"},
+        {"clan tag", "-=TW=- Hawk", R"c("'-=TW=- Hawk")c", "&#39;-=TW=- Hawk"},
+        // Control bytes read '_' before any cell sees them.
+        {"tab first", "\tHawk", R"c("_Hawk")c", "_Hawk"},
+        {"carriage return first", "\rHawk", R"c("_Hawk")c", "_Hawk"},
+        {"ordinary", "Hawk", R"c("Hawk")c", "Hawk"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        QueryStandings standings;
+        standings.model.players[0] = Player(7, -5, test.sent, test.sent);
+        standings.model.playerCount = 1;
+        standings.model.serverEmpty = false;
+        EXPECT_NE(Written<WriteStandingsCsv>(standings).find("\r\n7," + test.csv + ",-5,40," +
+                                                             test.csv + ",4,13,12\r\n"),
+                  std::string::npos);
+        EXPECT_NE(StandingsToHtml(standings).find("<tr><td>" + test.html +
+                                                  "</td><td>-5</td><td>40</td><td>" + test.html +
+                                                  "</td>"),
+                  std::string::npos);
+        const std::string table = Written<WriteStandingsText>(standings);
+        EXPECT_NE(table.find("\n  " + ReadableServerText(test.sent) + "  "), std::string::npos)
+            << table;
+    }
+    // A tab or a carriage return would start a formula too, should one ever reach a cell.
+    EXPECT_EQ(SpreadsheetText("\t=1+1"), "'\t=1+1");
+    EXPECT_EQ(SpreadsheetText("\r=1+1"), "'\r=1+1");
+    EXPECT_EQ(SpreadsheetText(""), "");
+}
+
+// The text table lists an extended reply's spectators apart, without frags; the CSV and the
+// Markdown list them too, each in its own way.
+TEST(StandingsFormatsTest, ExtendedCsvAndMarkdownListTheSpectatorsAsTheTableDoes)
+{
+    // Two players (one a bot) and spectators in both markings: \s\ with frags -9999, frags S.
+    const std::string reply = "\xff\xff\xff\xffn\\maxclients\\8\\map\\dm4\n"
+                              "1 10 5 20 \"a\" \"base\" 4 4 \"red\" \"h\"\n"
+                              "2 7 9 20 \"b\" \"red\" 4 4 \"blue\" \"b\"\n"
+                              "3 -9999 60 -20 \"\\s\\c|=\" \"red\" 4 4 \"red\" \"h\"\n"
+                              "4 S 70 25 \"-d\" \"\" 0 0 \"\" \"h\"\n";
+    QueryStandings standings;
+    static_cast<ReplyStandings&>(standings) =
+        ReadReplyStandings(reply, TeamMode::Team, {"red", "blue", ""}, StatusLayout::Extended);
+    standings.layout = StatusLayout::Extended;
+
+    const std::string table = Written<WriteStandingsText>(standings);
+    EXPECT_NE(table.find("Spectators\n"
+                         "  Name   Ping  Skin  Top  Bottom  Minutes  Team\n"
+                         "  c|=      20  red     4       4       60  red\n"
+                         "  -d       25          0       0       70  \n"),
+              std::string::npos)
+        << table;
+    EXPECT_EQ(
+        Written<WriteStandingsCsv>(standings),
+        R"("User ID","Name","Frags","Ping","Skin","Top","Bottom","Minutes","Team","Spectator")"
+        "\r\n"
+        R"(1,"a",10,20,"base",4,4,5,"red",no)"
+        "\r\n"
+        R"(2,"b",7,20,"red",4,4,9,"blue",no)"
+        "\r\n"
+        R"(3,"c|=",,20,"red",4,4,60,"red",yes)"
+        "\r\n"
+        R"(4,"'-d",,25,"",0,0,70,"",yes)"
+        "\r\n");
+    const std::string markdown = Written<WriteStandingsMarkdown>(standings);
+    EXPECT_NE(markdown.find("| b | 7 | 20 | red | 4 | 4 | 9 | blue |\n"
+                            "\n"
+                            "| Spectator | Ping | Skin | Top | Bottom | Minutes | Team |\n"
+                            "|---|--:|---|--:|--:|--:|---|\n"
+                            "| c\\|= | 20 | red | 4 | 4 | 60 | red |\n"
+                            "| -d | 25 |  | 0 | 0 | 70 |  |\n"
+                            "\n"
+                            "| Totals | |\n"),
+              std::string::npos)
+        << markdown;
+}
+
+// Every numeric column of the text table is as wide as its widest value, eleven columns for the
+// lowest 32-bit number, so the headings and the rows stay lined up.
+TEST(StandingsFormatsTest, TableColumnsWidenToTheWidestNumber)
+{
+    QueryStandings standings;
+    standings.layout = StatusLayout::Extended;
+    PlayerEntry wide = Player(1, -2147483648, "Wide", "base");
+    wide.ping = -1234567890;
+    wide.topColor = 2147483647;
+    wide.bottomColor = -1000000000;
+    wide.minutes = 1234567890;
+    wide.team = "red";
+    standings.model.players[0] = wide;
+    standings.model.players[1] = Player(2, 7, "Narrow", "base");
+    standings.model.playerCount = 2;
+    standings.model.serverEmpty = false;
+    standings.model.spectators.push_back(wide);
+    const std::string table = Written<WriteStandingsText>(standings);
+    EXPECT_NE(
+        table.find(
+            "Players\n"
+            "  Name          Frags         Ping  Skin         Top       Bottom     Minutes  Team\n"
+            "  Wide    -2147483648  -1234567890  base  2147483647  -1000000000  1234567890  red\n"
+            "  Narrow            7           40  base           4           13          12  \n"
+            "\n"
+            "Spectators\n"
+            "  Name         Ping  Skin         Top       Bottom     Minutes  Team\n"
+            "  Wide  -1234567890  base  2147483647  -1000000000  1234567890  red\n"),
+        std::string::npos)
+        << table;
 }
 
 } // namespace

@@ -103,6 +103,26 @@ TEST_F(Share, CopyStandingsPutsTheShownReplyInThreeForms)
     EXPECT_EQ(json["serverinfo"][0][1], "<i>Duel</i> & co");
 }
 
+// Names a spreadsheet would read as formulas stay text in the HTML table a spreadsheet pastes,
+// and frags stay numbers; the plain text and the JSON keep the names as they are.
+TEST_F(Share, CopiedHtmlKeepsFormulaLikeNamesText)
+{
+    ShowReply("\xff\xff\xff\xffn\\hostname\\Duel\n"
+              "1 -5 10 50 \"-2+3\" \"=1+1\" 4 4\n"
+              "2 3 20 60 \"@SUM(A1)\" \"base\" 13 13\n");
+    ASSERT_TRUE(ChooseFromPlayerMenu(kCopyStandingsCommand));
+
+    const QString html = Clipboard().html();
+    EXPECT_TRUE(html.contains("<tr><td>&#39;@SUM(A1)</td><td>3</td><td>60</td><td>base</td>"))
+        << html.toStdString();
+    EXPECT_TRUE(html.contains("<tr><td>&#39;-2+3</td><td>-5</td><td>50</td><td>&#39;=1+1</td>"))
+        << html.toStdString();
+    EXPECT_TRUE(Clipboard().text().contains("\n  -2+3         -5     50  =1+1 "))
+        << Clipboard().text().toStdString();
+    const auto json = nlohmann::json::parse(Clipboard().data("application/json").toStdString());
+    EXPECT_EQ(json["players"][1]["name"], "-2+3");
+}
+
 TEST_F(Share, CopiedStandingsStayThoseOnScreenAfterAnEmptyReply)
 {
     ShowReply(kReply);
