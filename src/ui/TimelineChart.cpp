@@ -32,6 +32,12 @@ const QColor kEdge(0x30, 0x30, 0x30);
 const QColor kText(0x20, 0x20, 0x20);
 constexpr double kLineWidth = 2.5;
 constexpr double kEdgeWidth = 4.5;
+// From the plot's left edge to a tick label's end, and from its right edge to a latest value's
+// start (past the line's swatch).
+constexpr double kTickLabelGap = 6;
+constexpr double kSwatchGap = 6;
+constexpr double kSwatchSize = 8;
+constexpr double kLatestLabelOffset = kSwatchGap + kSwatchSize + 4;
 
 // The most frequent colour inside each swatch's one-pixel frame: the field colour, which the
 // number drawn on it never outweighs.
@@ -166,23 +172,68 @@ TimelineChart::TimelineChart(const TimelineModel& model, const QRectF& bounds, c
         lowFrags = low;
         highFrags = std::max(high + (high - low) / 25.0, low + 10.0);
     }
-    fragStep = RoundStep(highFrags - lowFrags, 6);
-    lowFrags = std::floor(lowFrags / fragStep) * fragStep;
-    highFrags = std::ceil(highFrags / fragStep) * fragStep;
-    minuteStep = RoundStep(lastMinute - firstMinute, 8);
-
     const QFontMetricsF metrics(font);
     const double lineHeight = metrics.height();
-    const double left =
-        metrics.horizontalAdvance(NumberText(std::max(std::abs(lowFrags), highFrags)) +
-                                  QStringLiteral("-0")) +
-        10;
-    const double right = metrics.horizontalAdvance(QStringLiteral("-0000000")) + 10;
     const double top = lineHeight * 1.8;
     const double bottom = lineHeight * 2.6;
+    const double plotHeight = std::max(bounds.height() - top - bottom, 10.0);
+    // Six parts where there is room, fewer in a small window, so that the tick labels stay apart.
+    const double fragParts = std::clamp(std::floor(plotHeight / (lineHeight * 1.5)), 1.0, 6.0);
+    fragStep = RoundStep(highFrags - lowFrags, fragParts);
+    lowFrags = std::floor(lowFrags / fragStep) * fragStep;
+    highFrags = std::ceil(highFrags / fragStep) * fragStep;
+
+    // The margins fit the widest label they hold, measured: a total may have ten digits and a
+    // sign. The right one keeps at least room for seven digits, so that it does not jump about
+    // while the totals grow.
+    double widestTick = 0;
+    for (const double frags : FragTicks())
+        widestTick = std::max(widestTick, metrics.horizontalAdvance(NumberText(frags)));
+    const double left = widestTick + kTickLabelGap + 10;
+    double widestLatest = 0;
+    if (!points.empty()) {
+        widestLatest = metrics.horizontalAdvance(NumberText(points.back().totalFrags));
+        for (int team = 0; team < 3; ++team)
+            if (model.TeamShown(team))
+                widestLatest = std::max(
+                    widestLatest, metrics.horizontalAdvance(NumberText(
+                                      points.back().teamTotal[static_cast<std::size_t>(team)])));
+    }
+    const double right = std::max(metrics.horizontalAdvance(QStringLiteral("-0000000")) + 10,
+                                  kLatestLabelOffset + widestLatest + 6);
     plot = QRectF(bounds.left() + left, bounds.top() + top,
-                  std::max(bounds.width() - left - right, 10.0),
-                  std::max(bounds.height() - top - bottom, 10.0));
+                  std::max(bounds.width() - left - right, 10.0), plotHeight);
+
+    // Eight parts where there is room, fewer where the minute labels would run together.
+    const double span = lastMinute - firstMinute;
+    for (double parts = 8; parts >= 1; --parts) {
+        minuteStep = RoundStep(span, parts);
+        double widest = 0;
+        for (const double minute : MinuteTicks())
+            widest = std::max(widest, metrics.horizontalAdvance(NumberText(minute)));
+        if (minuteStep / span * plot.width() >= widest + 10)
+            break;
+    }
+}
+
+std::vector<double> TimelineChart::FragTicks() const
+{
+    // Counted rather than summed, so that no rounding adds or drops the last tick.
+    const auto count = std::lround((highFrags - lowFrags) / fragStep);
+    std::vector<double> ticks;
+    for (long tick = 0; tick <= count; ++tick)
+        ticks.push_back(lowFrags + static_cast<double>(tick) * fragStep);
+    return ticks;
+}
+
+std::vector<double> TimelineChart::MinuteTicks() const
+{
+    const double first = std::ceil(firstMinute / minuteStep);
+    const double last = std::floor(lastMinute / minuteStep + 1e-3);
+    std::vector<double> ticks;
+    for (double tick = first; tick <= last; ++tick)
+        ticks.push_back(tick * minuteStep);
+    return ticks;
 }
 
 double TimelineChart::XForTime(std::chrono::milliseconds sinceStart) const
@@ -213,19 +264,17 @@ void TimelineChart::PaintAxes(QPainter& painter) const
     const QFontMetricsF metrics(font);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(kGrid, 1));
-    for (double frags = lowFrags; frags <= highFrags + fragStep / 2; frags += fragStep) {
+    for (const double frags : FragTicks()) {
         const double y = std::round(YForFrags(frags));
         painter.setPen(QPen(kGrid, 1));
         painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
         painter.setPen(kText);
         const QString label = NumberText(frags);
-        painter.drawText(QPointF(plot.left() - 6 - metrics.horizontalAdvance(label),
+        painter.drawText(QPointF(plot.left() - kTickLabelGap - metrics.horizontalAdvance(label),
                                  y + metrics.ascent() / 2 - 1),
                          label);
     }
-    const double firstTick = std::ceil(firstMinute / minuteStep) * minuteStep;
-    for (double minute = firstTick; minute <= lastMinute + minuteStep / 1000;
-         minute += minuteStep) {
+    for (const double minute : MinuteTicks()) {
         const double x = std::round(plot.left() + (minute - firstMinute) /
                                                       (lastMinute - firstMinute) * plot.width());
         painter.setPen(QPen(kGrid, 1));
@@ -385,14 +434,22 @@ void TimelineChart::PaintLines(QPainter& painter) const
     for (std::size_t index = 1; index < labels.size(); ++index)
         labels[index].first =
             std::max(labels[index].first, labels[index - 1].first + metrics.height());
+    // Lines that end together at the bottom would push the last values out of the picture: those
+    // move up instead.
+    const double lowest = bounds.bottom() - metrics.descent() - metrics.ascent() / 2 - 1;
+    for (std::size_t index = labels.size(); index-- > 0;)
+        labels[index].first =
+            std::min(labels[index].first,
+                     lowest - static_cast<double>(labels.size() - 1 - index) * metrics.height());
     painter.setRenderHint(QPainter::Antialiasing, true);
     for (const auto& [y, line] : labels) {
-        const QRectF swatch(plot.right() + 6, y - 4, 8, 8);
+        const QRectF swatch(plot.right() + kSwatchGap, y - kSwatchSize / 2, kSwatchSize,
+                            kSwatchSize);
         painter.fillRect(swatch, line->color);
         painter.setPen(kEdge);
         painter.drawRect(swatch);
         painter.setPen(kText);
-        painter.drawText(QPointF(swatch.right() + 4, y + metrics.ascent() / 2 - 1),
+        painter.drawText(QPointF(plot.right() + kLatestLabelOffset, y + metrics.ascent() / 2 - 1),
                          NumberText(line->latest));
     }
 }

@@ -49,6 +49,9 @@ public:
     void Paint(QPainter& painter) const;
 
 private:
+    // The values of each axis's ticks, lowest first.
+    std::vector<double> FragTicks() const;
+    std::vector<double> MinuteTicks() const;
     void PaintAxes(QPainter& painter) const;
     void PaintLegend(QPainter& painter) const;
     void PaintMarks(QPainter& painter) const;

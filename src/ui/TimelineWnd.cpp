@@ -9,6 +9,7 @@
 #include "ui/UserSettings.h"
 
 #include <QBoxLayout>
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -17,6 +18,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QSaveFile>
+#include <QScreen>
 #include <QShortcut>
 #include <QSvgGenerator>
 
@@ -26,6 +29,28 @@ const QSize kDefaultSize(720, 420);
 const QSize kMinimumSize(320, 200);
 
 const QString kSizeKey = QStringLiteral("timeline/size");
+
+// The settings file may hold any size (edited by hand, or from a larger screen): one that is no
+// size gives the first size, and any is held to the screen, where a huge one would cost
+// gigabytes of window.
+QSize RestoredSize(const QVariant& remembered, const QScreen* screen)
+{
+    QSize size = remembered.toSize();
+    if (size.isEmpty())
+        size = kDefaultSize;
+    size = size.expandedTo(kMinimumSize);
+    return screen ? size.boundedTo(screen->availableGeometry().size()) : size;
+}
+
+// Drawn text reaches the SVG with its control characters as they are. XML 1.0 has no way to
+// write those (C0 other than tab, LF and CR), so they become '?': each is one byte in UTF-8, a
+// byte no other character's encoding contains.
+void ReplaceXmlForbiddenControls(QByteArray& utf8)
+{
+    for (char& byte : utf8)
+        if (static_cast<unsigned char>(byte) < 0x20 && byte != '\t' && byte != '\n' && byte != '\r')
+            byte = '?';
+}
 
 } // namespace
 
@@ -82,8 +107,7 @@ CTimelineWnd::CTimelineWnd(const TimelineModel& watch, QWidget* parent)
     layout->addLayout(buttons);
 
     setMinimumSize(kMinimumSize);
-    const QSize remembered = UserSettings().value(kSizeKey).toSize();
-    resize(remembered.isValid() ? remembered.expandedTo(kMinimumSize) : kDefaultSize);
+    resize(RestoredSize(UserSettings().value(kSizeKey), screen()));
     ShownChanged();
 }
 
@@ -133,20 +157,24 @@ Result<bool> CTimelineWnd::SavePicture(const QString& path) const
     const QSize size = view->size();
     const QRectF bounds(QPointF(0, 0), QSizeF(size));
     if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+        QBuffer svg;
+        svg.open(QIODevice::WriteOnly);
         QSvgGenerator generator;
-        generator.setFileName(path);
+        generator.setOutputDevice(&svg);
         generator.setSize(size);
         generator.setViewBox(bounds);
-        generator.setTitle(windowTitle());
-        generator.setDescription(view->accessibleDescription());
-        QPainter painter;
-        if (!painter.begin(&generator))
-            return Fail(ToBytes(path) + ": cannot be written.");
+        // Qt writes these two as they are, as markup: the server and team texts in them are
+        // escaped here.
+        generator.setTitle(windowTitle().toHtmlEscaped());
+        generator.setDescription(view->accessibleDescription().toHtmlEscaped());
+        QPainter painter(&generator);
         TimelineChart(Shown(), bounds, view->font()).Paint(painter);
-        if (!painter.end())
-            return Fail(ToBytes(path) + ": cannot be written.");
-        // QSvgGenerator does not report a failed write, so the file is checked.
-        if (QFileInfo(path).size() == 0)
+        painter.end();
+        QByteArray bytes = svg.buffer();
+        ReplaceXmlForbiddenControls(bytes);
+        QSaveFile file(path);
+        file.setDirectWriteFallback(true); // a file the person may write in a folder they may not
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
             return Fail(ToBytes(path) + ": cannot be written.");
         return true;
     }

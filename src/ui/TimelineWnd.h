@@ -29,7 +29,8 @@ public:
     // Shows the last recording of the record instead of the watch; fails naming the file and the
     // reason. A note about skipped lines is shown under the picture.
     Result<bool> OpenRecord(const std::string& path);
-    // PNG unless the name ends in ".svg"; the picture as the window shows it.
+    // PNG unless the name ends in ".svg"; the picture as the window shows it. In an SVG the
+    // server and team texts are XML text, their control characters that XML cannot hold '?'.
     Result<bool> SavePicture(const QString& path) const;
 
     const TimelineModel& Shown() const;

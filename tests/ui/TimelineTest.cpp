@@ -8,14 +8,18 @@
 #include "query/MatchRecord.h"
 #include "ui/TimelineChart.h"
 #include "ui/TimelineWnd.h"
+#include "ui/UserSettings.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -270,6 +274,121 @@ TEST(TimelineChartTest, EachLineIsDrawnInItsColourAtTheHeightOfItsTotal)
     }
 }
 
+// A model of two replies a minute apart with the given team totals; the total frags held to the
+// range a total can have.
+TimelineModel TwoReplies(std::array<std::int32_t, 3> first, std::array<std::int32_t, 3> second)
+{
+    TimelineModel model;
+    model.Reset("h:1");
+    const TeamTexts texts{"red", "blue", "gold"};
+    for (const auto& [time, teams] : {std::pair{kStart, first}, std::pair{kStart + 1min, second}})
+        model.Add(time,
+                  {static_cast<std::int32_t>(
+                       std::clamp<std::int64_t>(std::int64_t{teams[0]} + teams[1] + teams[2],
+                                                std::numeric_limits<std::int32_t>::min(),
+                                                std::numeric_limits<std::int32_t>::max())),
+                   teams, 0},
+                  TeamMode::Skin, texts);
+    return model;
+}
+
+// Every text of the picture (axis ticks, each line's latest value) lies inside the picture's
+// bounds: the chart is painted into the middle of a larger white image, and nothing may reach
+// the white around it.
+TEST(TimelineChartTest, LabelsOfTheWidestTotalsStayInsideThePicture)
+{
+    struct LabelCase
+    {
+        const char* name;
+        TimelineModel model;
+    };
+    constexpr std::int32_t kLowest = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kHighest = std::numeric_limits<std::int32_t>::max();
+    const LabelCase cases[] = {
+        {"ten-digit totals", TwoReplies({1'000'000'000, 0, 0}, {1'999'999'999, 5, 7})},
+        {"the lowest total", TwoReplies({0, 0, 0}, {kLowest, 1, 2})},
+        {"the lowest and the highest", TwoReplies({kLowest, 0, 0}, {kLowest, kHighest, 0})},
+        {"every line at zero, the latest values bunched at the bottom",
+         TwoReplies({0, 0, 0}, {0, 0, 0})},
+    };
+    const QRect bounds(80, 60, 640, 360);
+    for (const LabelCase& labelCase : cases) {
+        SCOPED_TRACE(labelCase.name);
+        QImage image(bounds.width() + 160, bounds.height() + 120, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        TimelineChart(labelCase.model, QRectF(bounds), QApplication::font()).Paint(painter);
+        painter.end();
+        int outside = 0;
+        QPoint first;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (!bounds.contains(x, y) && image.pixel(x, y) != qRgb(255, 255, 255) &&
+                    outside++ == 0)
+                    first = QPoint(x, y);
+        EXPECT_EQ(outside, 0) << "first at " << first.x() << "," << first.y();
+    }
+}
+
+// In a small picture the minute labels under the plot stay apart: each run of text there (split
+// where a few columns are blank) is no wider than one label, never labels run together.
+TEST(TimelineChartTest, MinuteLabelsOfASmallPictureStayApart)
+{
+    const TimelineModel record = CommittedRecord();
+    const TimelineModel tenDigits = TwoReplies({1'000'000'000, 0, 0}, {1'999'999'999, 5, 7});
+    struct WidthCase
+    {
+        const char* name;
+        const TimelineModel& model;
+        int width;
+        const char* widestLabel;
+    };
+    const WidthCase cases[] = {
+        {"12 minutes, the narrowest window", record, 200, "12"},
+        {"12 minutes, a narrow window", record, 300, "12"},
+        {"12 minutes, a wide window", record, 720, "12"},
+        {"a minute of ten-digit totals, a narrow window", tenDigits, 300, "0.8"},
+        {"a minute of ten-digit totals, a wide window", tenDigits, 720, "0.8"},
+    };
+    const QFont font = QApplication::font();
+    const QFontMetricsF metrics(font);
+    for (const WidthCase& widthCase : cases) {
+        SCOPED_TRACE(widthCase.name);
+        QImage image(widthCase.width, 200, QImage::Format_RGB32);
+        QPainter painter(&image);
+        const TimelineChart chart(widthCase.model, QRectF(image.rect()), font);
+        chart.Paint(painter);
+        painter.end();
+        const QRectF plot = chart.PlotArea();
+        // The lower half of the labels' digits, below where the lines' edges may reach.
+        const double baseline = plot.bottom() + metrics.ascent() + 3;
+        const auto inked = [&](int x) {
+            for (int y = static_cast<int>(baseline - metrics.capHeight() / 2);
+                 y <= static_cast<int>(baseline); ++y)
+                if (qGray(image.pixel(x, y)) < 160)
+                    return true;
+            return false;
+        };
+        constexpr int kApart = 4;              // blank columns that part two labels
+        std::vector<std::pair<int, int>> runs; // first and last column of each run of text
+        int blank = kApart;
+        for (int x = 0; x <= static_cast<int>(plot.right()); ++x) {
+            if (!inked(x)) {
+                ++blank;
+                continue;
+            }
+            if (blank >= kApart)
+                runs.push_back({x, x});
+            runs.back().second = x;
+            blank = 0;
+        }
+        EXPECT_GE(runs.size(), 2u);
+        const double widest = metrics.horizontalAdvance(QLatin1String(widthCase.widestLabel)) + 1;
+        for (const auto& [first, last] : runs)
+            EXPECT_LE(last - first + 1, widest) << "text from " << first << " to " << last;
+    }
+}
+
 class TimelineWindowTest : public testing::Test
 {
 protected:
@@ -344,6 +463,53 @@ TEST_F(TimelineWindowTest, SavesPngAndSvgAndReportsAFolderThatIsNotThere)
     }
 }
 
+// The server and team texts come from the server or a record: in an SVG they are text, whatever
+// they hold, and the file stays well-formed XML. XML has no way to write most control
+// characters, so those become '?'.
+TEST_F(TimelineWindowTest, SvgHoldsHostileServerAndTeamTextsAsText)
+{
+    TimelineModel watch;
+    watch.Reset("<script>alert(1)</script>");
+    const TeamTexts texts{"R&D", "<3", "a\x01\x1Fz]]>\"'"};
+    watch.Add(kStart, Totals(1, 2, 3), TeamMode::Skin, texts);
+    watch.Add(kStart + 1min, Totals(4, 5, 6), TeamMode::Skin, texts);
+    CTimelineWnd window(watch);
+    window.show();
+    const QString path = folder.filePath(QStringLiteral("t.svg"));
+    ASSERT_TRUE(window.SavePicture(path));
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader reader(&file);
+    QStringList elements;
+    QString title;
+    QString description;
+    QStringList drawn;
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QString name = reader.name().toString();
+        elements << name;
+        if (name == QStringLiteral("title"))
+            title = reader.readElementText();
+        else if (name == QStringLiteral("desc"))
+            description = reader.readElementText();
+        else if (name == QStringLiteral("text"))
+            drawn << reader.readElementText();
+    }
+    ASSERT_FALSE(reader.hasError())
+        << reader.errorString().toStdString() << " at line " << reader.lineNumber();
+    EXPECT_FALSE(elements.contains(QStringLiteral("script")));
+    EXPECT_EQ(title, QStringLiteral("Timeline - <script>alert(1)</script>"));
+    const QString team3 = QStringLiteral("Team 3 (a??z]]>\"')");
+    for (const QString& expected : {QStringLiteral("Team 1 (R&D) 4"),
+                                    QStringLiteral("Team 2 (<3) 5"), team3 + QStringLiteral(" 6")})
+        EXPECT_TRUE(description.contains(expected)) << description.toStdString();
+    for (const QString& expected :
+         {QStringLiteral("Team 1 (R&D)"), QStringLiteral("Team 2 (<3)"), team3})
+        EXPECT_TRUE(drawn.contains(expected)) << drawn.join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(TimelineWindowTest, RemembersItsSize)
 {
     const TimelineModel watch;
@@ -355,6 +521,44 @@ TEST_F(TimelineWindowTest, RemembersItsSize)
     }
     CTimelineWnd again(watch);
     EXPECT_EQ(again.size(), QSize(555, 333));
+}
+
+// A remembered size is held to the screen; one that is no size at all gives the first size.
+TEST_F(TimelineWindowTest, RememberedSizeIsHeldToTheScreen)
+{
+    const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
+    struct SizeCase
+    {
+        const char* name;
+        QVariant remembered;
+        std::optional<QSize> expected; // none: within the screen and no smaller than the least
+    };
+    const SizeCase cases[] = {
+        {"larger than any screen", QSize(40000, 40000), available},
+        {"too wide only", QSize(40000, 300), QSize(available.width(), 300)},
+        {"the largest number", QSize(2147483647, 2147483647), available},
+        {"negative", QSize(-500, -400), std::nullopt},
+        {"zero", QSize(0, 0), std::nullopt},
+        {"zero wide", QSize(0, 400), std::nullopt},
+        {"tiny", QSize(3, 2), QSize(320, 200)},
+        {"not a size", QStringLiteral("garbage"), std::nullopt},
+        {"an ordinary size", QSize(555, 333), QSize(555, 333)},
+    };
+    const TimelineModel watch;
+    QSize fallback;
+    {
+        UserSettings().remove(QStringLiteral("timeline/size"));
+        fallback = CTimelineWnd(watch).size();
+    }
+    for (const SizeCase& sizeCase : cases) {
+        SCOPED_TRACE(sizeCase.name);
+        UserSettings().setValue(QStringLiteral("timeline/size"), sizeCase.remembered);
+        const CTimelineWnd window(watch);
+        EXPECT_EQ(window.size(), sizeCase.expected.value_or(fallback));
+        EXPECT_LE(window.width(), available.width());
+        EXPECT_LE(window.height(), available.height());
+    }
+    UserSettings().remove(QStringLiteral("timeline/size"));
 }
 
 } // namespace
