@@ -1,26 +1,41 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The match-record line: written as the --json standings document inside a small envelope,
-// read back leniently line by line, since the last line of a killed recording may be torn.
+// read back leniently line by line, since the last line of a killed recording may be torn. A
+// file is read in pieces and each line is bounded before the JSON parser sees it.
 #include "query/MatchRecord.h"
 
 #include "query/ByteText.h"
+#include "query/DescriptorHandle.h"
 #include "query/JsonOutput.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fstream>
+#include <fcntl.h>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 using std::chrono::system_clock;
 
-// A day of replies every 5 seconds is a few tens of megabytes; far beyond that is not a record.
-constexpr std::uintmax_t kMaxRecordBytes = 512u * 1024 * 1024;
+// The years whose every instant, moved by an offset of up to a day, a system_clock time point
+// holds (in nanoseconds: 1677-09-21 to 2262-04-11).
+constexpr int kFirstYear = 1678;
+constexpr int kLastYear = 2261;
+static_assert(std::chrono::sys_days(std::chrono::year(kFirstYear) / 1 / 1) - std::chrono::days(2) >=
+              std::chrono::ceil<std::chrono::days>(system_clock::time_point::min()));
+static_assert(std::chrono::sys_days(std::chrono::year(kLastYear + 1) / 1 / 1) +
+                  std::chrono::days(2) <=
+              std::chrono::floor<std::chrono::days>(system_clock::time_point::max()));
+
+// A file is read a piece of this size at a time.
+constexpr std::size_t kReadPieceBytes = 1024 * 1024;
 
 Json TextsToJson(const TeamTexts& texts)
 {
@@ -60,9 +75,36 @@ std::optional<std::string> BytesFrom(const nlohmann::json& value)
     return CodePointsToBytes(value.get_ref<const std::string&>());
 }
 
+// Whether no array or object of the line lies deeper than kMaxRecordLineDepth. The parser builds
+// a value per bracket before it can fail, so a line of brackets is refused before it parses.
+bool NestingWithinBound(std::string_view line)
+{
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        const char character = line[at];
+        if (inString) {
+            if (character == '\\')
+                ++at;
+            else if (character == '"')
+                inString = false;
+        } else if (character == '"') {
+            inString = true;
+        } else if (character == '[' || character == '{') {
+            if (++depth > kMaxRecordLineDepth)
+                return false;
+        } else if (character == ']' || character == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
 // One line to an entry, or nothing when the line is not a whole record line of this version.
 std::optional<RecordEntry> ParseRecordLine(std::string_view line)
 {
+    if (line.size() > kMaxRecordLineBytes || !NestingWithinBound(line))
+        return std::nullopt;
     const nlohmann::json document = nlohmann::json::parse(line, nullptr, false);
     if (document.is_discarded() || !document.is_object())
         return std::nullopt;
@@ -188,6 +230,8 @@ Result<system_clock::time_point> ParseIsoTime(std::string_view text)
         !Expect(text, at, ':') || !ReadNumber(text, at, 2, minute) || !Expect(text, at, ':') ||
         !ReadNumber(text, at, 2, second))
         return Fail("not an ISO 8601 time");
+    if (year < kFirstYear || year > kLastYear)
+        return Fail("a year outside 1678 to 2261");
     const std::chrono::year_month_day date{std::chrono::year(year),
                                            std::chrono::month(static_cast<unsigned>(month)),
                                            std::chrono::day(static_cast<unsigned>(day))};
@@ -261,52 +305,156 @@ std::string FormatRecordLine(const RecordContext& context, const ReplyStandings&
     return line;
 }
 
-Result<RecordContents> ParseRecordText(std::string_view text)
+namespace {
+
+// Splits text that arrives in pieces into lines and reads each. A line longer than
+// kMaxRecordLineBytes is counted as skipped as soon as it passes the bound; its rest is dropped
+// as it arrives, never kept.
+class RecordLineReader
 {
-    RecordContents contents;
-    std::size_t skipped = 0;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        const std::string_view line = text.substr(start, end - start);
-        start = end + 1;
+public:
+    void Feed(std::string_view piece)
+    {
+        while (!piece.empty()) {
+            const std::size_t end = piece.find('\n');
+            const std::string_view part = piece.substr(0, end);
+            if (!overlong && partial.size() + part.size() > kMaxRecordLineBytes) {
+                overlong = true;
+                partial = std::string();
+            }
+            if (end == std::string_view::npos) {
+                if (!overlong)
+                    partial.append(part);
+                return;
+            }
+            if (overlong) {
+                ++skipped;
+            } else if (partial.empty()) {
+                TakeLine(part);
+            } else {
+                partial.append(part);
+                TakeLine(partial);
+            }
+            partial.clear();
+            overlong = false;
+            piece.remove_prefix(end + 1);
+        }
+    }
+
+    Result<RecordContents> Finish()
+    {
+        if (overlong)
+            ++skipped;
+        else
+            TakeLine(partial);
+        if (contents.entries.empty())
+            return Fail(std::string("it holds no match-record line"));
+        if (skipped == 1)
+            contents.notice = "1 line was skipped: it was torn (cut short when the recording was "
+                              "stopped during a write) or is not a match-record line.";
+        else if (skipped > 1)
+            contents.notice = std::to_string(skipped) +
+                              " lines were skipped: they were torn (cut short when the recording "
+                              "was stopped during a write) or are not match-record lines.";
+        return std::move(contents);
+    }
+
+private:
+    void TakeLine(std::string_view line)
+    {
         if (line.find_first_not_of(" \t\r") == std::string_view::npos)
-            continue;
+            return;
         if (std::optional<RecordEntry> entry = ParseRecordLine(line))
             contents.entries.push_back(std::move(*entry));
         else
             ++skipped;
     }
-    if (contents.entries.empty())
-        return Fail(std::string("it holds no match-record line"));
-    if (skipped == 1)
-        contents.notice = "1 line was skipped: it was torn (cut short when the recording was "
-                          "stopped during a write) or is not a match-record line.";
-    else if (skipped > 1)
-        contents.notice = std::to_string(skipped) +
-                          " lines were skipped: they were torn (cut short when the recording was "
-                          "stopped during a write) or are not match-record lines.";
-    return contents;
+
+    RecordContents contents;
+    std::size_t skipped = 0;
+    std::string partial;   // the start of a line whose end has not arrived yet
+    bool overlong = false; // the current line passed the bound
+};
+
+std::string KindReason(mode_t mode)
+{
+    const char* kind = S_ISFIFO(mode)                   ? "a FIFO"
+                       : S_ISDIR(mode)                  ? "a folder"
+                       : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
+                       : S_ISSOCK(mode)                 ? "a socket"
+                                                        : "something else";
+    return std::string("it is ") + kind + ", not a regular file";
 }
 
-Result<RecordContents> ReadRecordFile(const std::string& path)
+} // namespace
+
+Result<int> OpenRecordFile(const std::string& path, int flags)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return Fail(path + ": cannot be opened: " + std::strerror(errno));
-    file.seekg(0, std::ios::end);
-    const std::streamoff size = file.tellg();
-    if (size < 0)
-        return Fail(path + ": cannot be read");
-    if (static_cast<std::uintmax_t>(size) > kMaxRecordBytes)
+    // Non-blocking, so that opening a FIFO never waits for its other end.
+    const int descriptor = open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (descriptor < 0) {
+        const int error = errno;
+        // A FIFO without a reader refuses a non-blocking writer with ENXIO; say what it is.
+        struct stat status
+        {};
+        if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+            return Fail(KindReason(status.st_mode));
+        return Fail(std::string(std::strerror(error)));
+    }
+    struct stat status
+    {};
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        const int error = errno;
+        close(descriptor);
+        return Fail(status.st_mode != 0 ? KindReason(status.st_mode)
+                                        : std::string(std::strerror(error)));
+    }
+    const int fileFlags = fcntl(descriptor, F_GETFL);
+    if (fileFlags >= 0)
+        fcntl(descriptor, F_SETFL, fileFlags & ~O_NONBLOCK);
+    return descriptor;
+}
+
+Result<RecordContents> ParseRecordText(std::string_view text)
+{
+    RecordLineReader reader;
+    reader.Feed(text);
+    return reader.Finish();
+}
+
+Result<RecordContents> ReadRecordFile(const std::string& path, const RecordReadProgress& progress)
+{
+    const Result<int> opened = OpenRecordFile(path, O_RDONLY);
+    if (!opened)
+        return Fail(path + ": cannot be opened: " + opened.Error());
+    const DescriptorHandle file(*opened);
+    struct stat status
+    {};
+    if (fstat(file.Get(), &status) != 0)
+        return Fail(path + ": cannot be read: " + std::strerror(errno));
+    const auto size = static_cast<std::uintmax_t>(status.st_size);
+    if (size > kMaxRecordBytes)
         return Fail(path + ": too large for a match record");
-    file.seekg(0);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    if (!file.read(text.data(), size))
-        return Fail(path + ": cannot be read");
-    Result<RecordContents> contents = ParseRecordText(text);
+    RecordLineReader reader;
+    std::vector<char> piece(kReadPieceBytes);
+    std::uintmax_t done = 0;
+    for (;;) {
+        if (progress && !progress(done, size))
+            return Fail(path + ": the reading was stopped");
+        const ssize_t count = read(file.Get(), piece.data(), piece.size());
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return Fail(path + ": cannot be read: " + std::strerror(errno));
+        if (count == 0)
+            break;
+        done += static_cast<std::uintmax_t>(count);
+        // The file may grow while it is read.
+        if (done > kMaxRecordBytes)
+            return Fail(path + ": too large for a match record");
+        reader.Feed(std::string_view(piece.data(), static_cast<std::size_t>(count)));
+    }
+    Result<RecordContents> contents = reader.Finish();
     if (!contents)
         return Fail(path + ": " + contents.Error());
     return contents;
@@ -314,9 +462,20 @@ Result<RecordContents> ReadRecordFile(const std::string& path)
 
 std::vector<RecordEntry> LastRecording(const std::vector<RecordEntry>& entries)
 {
-    std::size_t first = entries.size();
-    while (first > 0 && entries[first - 1].recordingStarted == entries.back().recordingStarted &&
-           entries[first - 1].server == entries.back().server)
-        --first;
-    return {entries.begin() + static_cast<std::ptrdiff_t>(first), entries.end()};
+    std::vector<RecordEntry> last;
+    if (entries.empty())
+        return last;
+    const RecordEntry& final = entries.back();
+    for (const RecordEntry& entry : entries)
+        if (entry.recordingStarted == final.recordingStarted && entry.server == final.server)
+            last.push_back(entry);
+    return last;
+}
+
+std::size_t RecordingCount(const std::vector<RecordEntry>& entries)
+{
+    std::set<std::pair<system_clock::time_point, std::string_view>> recordings;
+    for (const RecordEntry& entry : entries)
+        recordings.emplace(entry.recordingStarted, entry.server);
+    return recordings.size();
 }
