@@ -441,7 +441,7 @@ TEST_F(TimelineWindowTest, InterleavedRecordingsShowTheLastOneWhole)
         team1.push_back(point.teamTotal[0]);
     EXPECT_EQ(team1, (std::vector<std::int32_t>{1, 3, 5}));
     const auto* note = window.findChild<QLabel*>();
-    EXPECT_EQ(note->text(), QStringLiteral("The file holds 2 recordings; the last one is shown."));
+    EXPECT_EQ(note->text().toStdString(), "The file holds 2 recordings; the last one is shown.");
 }
 
 // "Open Record..." reads beside the event loop: the window answers meanwhile, a progress box
