@@ -233,7 +233,9 @@ void CTimelineWnd::StopLoad()
     loadThread = nullptr;
     load.reset();
     progressTimer->stop();
-    // Perhaps inside the box's own Cancel signal: deleted once that has returned.
+    // Perhaps inside the box's own Cancel signal: deleted once that has returned. Reset stops
+    // the timer that would show it meanwhile.
+    progress->reset();
     progress->hide();
     progress->deleteLater();
     progress = nullptr;
