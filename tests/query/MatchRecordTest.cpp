@@ -342,8 +342,8 @@ TEST(MatchRecordTimeTest, IsoTimesParseToTheirInstant)
     for (const TimeCase& testCase : cases) {
         SCOPED_TRACE(testCase.text);
         const Result<system_clock::time_point> parsed = ParseIsoTime(testCase.text);
-        ASSERT_EQ(parsed.HasValue(), testCase.sinceEpoch.has_value());
-        if (parsed) {
+        EXPECT_EQ(parsed.HasValue(), testCase.sinceEpoch.has_value());
+        if (parsed && testCase.sinceEpoch) {
             EXPECT_EQ(parsed->time_since_epoch(), *testCase.sinceEpoch);
         }
     }

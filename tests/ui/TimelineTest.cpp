@@ -334,7 +334,7 @@ protected:
 
     MessageBoxRecorder boxes;
     QTemporaryDir folder;
-    const TimelineModel watch;
+    const TimelineModel watch{};
 };
 
 TEST_F(TimelineWindowTest, OpenedRecordNamesServerDescribesTotalsAndNotesTheTornLine)
