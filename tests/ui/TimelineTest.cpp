@@ -449,7 +449,7 @@ TEST_F(TimelineWindowTest, InterleavedRecordingsShowTheLastOneWhole)
 TEST_F(TimelineWindowTest, ARecordIsReadBesideTheEventLoopAndShownOnceRead)
 {
     const std::string path = FilePath("day.jsonl");
-    const int lines = WriteRecord(path, 16 * 1024 * 1024);
+    const int lines = WriteRecord(path, 48 * 1024 * 1024);
     CTimelineWnd window(watch);
     window.show();
     window.LoadRecord(path);
