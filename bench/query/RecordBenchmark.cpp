@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Appending one reply's match-record line: the standings of a committed 8-player reply
-// formatted as the record line and written to a file, as each reply of a recording does.
+// formatted as the record line and written to a file, as each reply of a recording does. And
+// reading back a record of about 100 MB of the 8-player reply's lines (more lines, and so more
+// entries to keep, than a day of a busy server's), as the timeline's "Open Record..." does, with
+// the memory it took beyond what the process had used before.
 #include "TestData.h"
 #include "query/MatchRecord.h"
 #include "query/RecordWriter.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
+#include <fstream>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -39,6 +44,52 @@ void BM_AppendRecordLine(benchmark::State& state)
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_AppendRecordLine)->Unit(benchmark::kMicrosecond);
+
+// The process's peak resident memory so far, in bytes.
+double PeakMemory()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) * 1024;
+}
+
+void BM_ReadRecord100MB(benchmark::State& state)
+{
+    using namespace std::chrono_literals;
+    const ReplyStandings standings = ReadReplyStandings(ReadTestDataFile("demo-match.reply"),
+                                                        TeamMode::Skin, {"red", "blue", ""});
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("record-read-bench-" + std::to_string(getpid()) + ".jsonl"))
+                                 .string();
+    std::size_t lines = 0;
+    {
+        std::ofstream file(path, std::ios::binary);
+        RecordContext context;
+        context.recordingStarted = std::chrono::system_clock::time_point(1'797'000'000'000ms);
+        context.server = "127.0.0.1:27500";
+        context.teamTexts = {"red", "blue", ""};
+        for (std::size_t written = 0; written < 100'000'000; ++lines) {
+            context.time = context.recordingStarted + 1s * static_cast<int>(lines);
+            const std::string line = FormatRecordLine(context, standings);
+            file << line;
+            written += line.size();
+        }
+    }
+    const double before = PeakMemory();
+    for (auto _ : state) {
+        const Result<RecordContents> contents = ReadRecordFile(path);
+        if (!contents || contents->entries.size() != lines) {
+            state.SkipWithError("the record did not read back whole");
+            break;
+        }
+        benchmark::DoNotOptimize(contents->entries.data());
+    }
+    state.counters["peak_MB_more"] = (PeakMemory() - before) / 1e6;
+    state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+    state.SetLabel(std::to_string(lines) + " lines");
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_ReadRecord100MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -1,26 +1,29 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The match-record line: written as the --json standings document inside a small envelope,
-// read back leniently line by line, since the last line of a killed recording may be torn.
+// The match-record line: written as the --json standings document inside a small envelope, with
+// its times in local ISO 8601 (MatchRecordReader.cpp reads the lines back).
 #include "query/MatchRecord.h"
 
 #include "query/ByteText.h"
 #include "query/JsonOutput.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <optional>
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 using std::chrono::system_clock;
 
-// A day of replies every 5 seconds is a few tens of megabytes; far beyond that is not a record.
-constexpr std::uintmax_t kMaxRecordBytes = 512u * 1024 * 1024;
+// The years whose every instant, moved by an offset of up to a day, a system_clock time point
+// holds (in nanoseconds: 1677-09-21 to 2262-04-11).
+constexpr int kFirstYear = 1678;
+constexpr int kLastYear = 2261;
+static_assert(std::chrono::sys_days(std::chrono::year(kFirstYear) / 1 / 1) - std::chrono::days(2) >=
+              std::chrono::ceil<std::chrono::days>(system_clock::time_point::min()));
+static_assert(std::chrono::sys_days(std::chrono::year(kLastYear + 1) / 1 / 1) +
+                  std::chrono::days(2) <=
+              std::chrono::floor<std::chrono::days>(system_clock::time_point::max()));
 
 Json TextsToJson(const TeamTexts& texts)
 {
@@ -51,108 +54,6 @@ bool Expect(std::string_view text, std::size_t& at, char wanted)
         return false;
     ++at;
     return true;
-}
-
-std::optional<std::string> BytesFrom(const nlohmann::json& value)
-{
-    if (!value.is_string())
-        return std::nullopt;
-    return CodePointsToBytes(value.get_ref<const std::string&>());
-}
-
-// One line to an entry, or nothing when the line is not a whole record line of this version.
-std::optional<RecordEntry> ParseRecordLine(std::string_view line)
-{
-    const nlohmann::json document = nlohmann::json::parse(line, nullptr, false);
-    if (document.is_discarded() || !document.is_object())
-        return std::nullopt;
-    const auto version = document.find("version");
-    if (version == document.end() || !version->is_number_integer() ||
-        version->get<long long>() != kMatchRecordVersion)
-        return std::nullopt;
-
-    RecordEntry entry;
-    for (const auto& [key, target] :
-         {std::pair{"time", &entry.time}, std::pair{"recordingStarted", &entry.recordingStarted}}) {
-        const auto field = document.find(key);
-        if (field == document.end() || !field->is_string())
-            return std::nullopt;
-        const Result<system_clock::time_point> time =
-            ParseIsoTime(field->get_ref<const std::string&>());
-        if (!time)
-            return std::nullopt;
-        *target = *time;
-    }
-    const auto server = document.find("server");
-    if (server == document.end())
-        return std::nullopt;
-    std::optional<std::string> serverBytes = BytesFrom(*server);
-    if (!serverBytes)
-        return std::nullopt;
-    entry.server = std::move(*serverBytes);
-
-    const auto teams = document.find("teams");
-    if (teams == document.end() || !teams->is_object())
-        return std::nullopt;
-    const auto mode = teams->find("mode");
-    if (mode == teams->end() || !mode->is_string())
-        return std::nullopt;
-    if (*mode == "color")
-        entry.teamMode = TeamMode::Color;
-    else if (*mode == "skin")
-        entry.teamMode = TeamMode::Skin;
-    else if (*mode == "team")
-        entry.teamMode = TeamMode::Team;
-    else
-        return std::nullopt;
-    const auto texts = teams->find("texts");
-    if (texts == teams->end() || !texts->is_array() || texts->size() != entry.teamTexts.size())
-        return std::nullopt;
-    for (std::size_t team = 0; team < entry.teamTexts.size(); ++team) {
-        std::optional<std::string> text = BytesFrom((*texts)[team]);
-        if (!text)
-            return std::nullopt;
-        entry.teamTexts[team] = std::move(*text);
-    }
-
-    const auto standings = document.find("standings");
-    if (standings == document.end() || !standings->is_object())
-        return std::nullopt;
-    const auto totals = standings->find("totals");
-    if (totals == standings->end() || !totals->is_object())
-        return std::nullopt;
-    const auto readInt = [&](const nlohmann::json& value, std::int32_t& target) {
-        if (!value.is_number_integer())
-            return false;
-        const long long number = value.get<long long>();
-        if (number < INT32_MIN || number > INT32_MAX)
-            return false;
-        target = static_cast<std::int32_t>(number);
-        return true;
-    };
-    const auto totalFrags = totals->find("totalFrags");
-    const auto teamTotal = totals->find("teamTotal");
-    const auto longest = totals->find("longestMinutes");
-    if (totalFrags == totals->end() || teamTotal == totals->end() || longest == totals->end() ||
-        !readInt(*totalFrags, entry.totals.totalFrags) ||
-        !readInt(*longest, entry.totals.longestMinutes) || !teamTotal->is_array() ||
-        teamTotal->size() != entry.totals.teamTotal.size())
-        return std::nullopt;
-    for (std::size_t team = 0; team < entry.totals.teamTotal.size(); ++team)
-        if (!readInt((*teamTotal)[team], entry.totals.teamTotal[team]))
-            return std::nullopt;
-    // Only the first "status" pair counts, as in a live reply; a pair of another shape is passed
-    // over rather than costing the line its totals.
-    const auto serverInfo = standings->find("serverinfo");
-    if (serverInfo != standings->end() && serverInfo->is_array())
-        for (const nlohmann::json& pair : *serverInfo) {
-            if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() ||
-                pair[0].get_ref<const std::string&>() != "status")
-                continue;
-            entry.status = BytesFrom(pair[1]);
-            break;
-        }
-    return entry;
 }
 
 } // namespace
@@ -188,6 +89,8 @@ Result<system_clock::time_point> ParseIsoTime(std::string_view text)
         !Expect(text, at, ':') || !ReadNumber(text, at, 2, minute) || !Expect(text, at, ':') ||
         !ReadNumber(text, at, 2, second))
         return Fail("not an ISO 8601 time");
+    if (year < kFirstYear || year > kLastYear)
+        return Fail("a year outside 1678 to 2261");
     const std::chrono::year_month_day date{std::chrono::year(year),
                                            std::chrono::month(static_cast<unsigned>(month)),
                                            std::chrono::day(static_cast<unsigned>(day))};
@@ -259,64 +162,4 @@ std::string FormatRecordLine(const RecordContext& context, const ReplyStandings&
     line += StandingsToJson(standings, context.layout);
     line += "}\n";
     return line;
-}
-
-Result<RecordContents> ParseRecordText(std::string_view text)
-{
-    RecordContents contents;
-    std::size_t skipped = 0;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        const std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        if (line.find_first_not_of(" \t\r") == std::string_view::npos)
-            continue;
-        if (std::optional<RecordEntry> entry = ParseRecordLine(line))
-            contents.entries.push_back(std::move(*entry));
-        else
-            ++skipped;
-    }
-    if (contents.entries.empty())
-        return Fail(std::string("it holds no match-record line"));
-    if (skipped == 1)
-        contents.notice = "1 line was skipped: it was torn (cut short when the recording was "
-                          "stopped during a write) or is not a match-record line.";
-    else if (skipped > 1)
-        contents.notice = std::to_string(skipped) +
-                          " lines were skipped: they were torn (cut short when the recording was "
-                          "stopped during a write) or are not match-record lines.";
-    return contents;
-}
-
-Result<RecordContents> ReadRecordFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return Fail(path + ": cannot be opened: " + std::strerror(errno));
-    file.seekg(0, std::ios::end);
-    const std::streamoff size = file.tellg();
-    if (size < 0)
-        return Fail(path + ": cannot be read");
-    if (static_cast<std::uintmax_t>(size) > kMaxRecordBytes)
-        return Fail(path + ": too large for a match record");
-    file.seekg(0);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    if (!file.read(text.data(), size))
-        return Fail(path + ": cannot be read");
-    Result<RecordContents> contents = ParseRecordText(text);
-    if (!contents)
-        return Fail(path + ": " + contents.Error());
-    return contents;
-}
-
-std::vector<RecordEntry> LastRecording(const std::vector<RecordEntry>& entries)
-{
-    std::size_t first = entries.size();
-    while (first > 0 && entries[first - 1].recordingStarted == entries.back().recordingStarted &&
-           entries[first - 1].server == entries.back().server)
-        --first;
-    return {entries.begin() + static_cast<std::ptrdiff_t>(first), entries.end()};
 }

@@ -9,12 +9,22 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 inline constexpr int kMatchRecordVersion = 1;
+
+// The longest line a reader parses: a reply is at most 64 KiB and each of its bytes takes at
+// most 6 bytes in a line (\u00XX), so no line the writer makes reaches 400 KiB. Longer lines,
+// and lines nested deeper than kMaxRecordLineDepth (the writer nests 4 deep), are skipped
+// unparsed, so that a line's cost stays bounded whatever the file holds.
+inline constexpr std::size_t kMaxRecordLineBytes = 1024 * 1024;
+inline constexpr int kMaxRecordLineDepth = 32;
+// A day of replies every 5 seconds is about a hundred megabytes; far beyond that is not a record.
+inline constexpr std::uintmax_t kMaxRecordBytes = 512u * 1024 * 1024;
 
 // What one line says besides the standings document: when, which server, with which teams.
 // `recordingStarted` names the recording the line belongs to; appended recordings in one file
@@ -34,7 +44,8 @@ struct RecordContext
 std::string FormatRecordLine(const RecordContext& context, const ReplyStandings& standings);
 
 // Local ISO 8601 with milliseconds and offset ("2026-12-10T18:05:09.250+01:00"), and back to the
-// instant; the parse accepts 'Z' and fractions of any length and fails on anything else.
+// instant; the parse accepts 'Z' and fractions of any length and fails on anything else,
+// including years outside 1678 to 2261 (beyond them the clock's nanoseconds overflow).
 std::string FormatLocalIsoTime(std::chrono::system_clock::time_point time);
 Result<std::chrono::system_clock::time_point> ParseIsoTime(std::string_view text);
 
@@ -64,10 +75,25 @@ struct RecordContents
 // Fails, saying why, when the text holds no record line at all.
 Result<RecordContents> ParseRecordText(std::string_view text);
 
-// Reads and parses a file; fails with the file name and the reason (cannot be opened, too large,
-// no record line).
-Result<RecordContents> ReadRecordFile(const std::string& path);
+// A record file is a regular file. Opens one with `flags` (open(2); the descriptor is
+// close-on-exec and blocking) or fails saying why, without ever waiting: "it is a FIFO, not a
+// regular file", or the system's reason. The caller owns the descriptor.
+Result<int> OpenRecordFile(const std::string& path, int flags);
 
-// The entries of the last recording in the file: the last run of lines with the same recording
-// start and server. Empty for empty input.
+// Told now and then during a read how many bytes of how many have been read; returning false
+// stops the read, which then fails. Called on the reading thread.
+using RecordReadProgress = std::function<bool(std::uintmax_t done, std::uintmax_t size)>;
+
+// Reads and parses a regular file piece by piece (memory for the entries and one piece, not the
+// whole text); fails with the file name and the reason (cannot be opened, not a regular file,
+// too large, no record line, stopped by `progress`). A FIFO or a device is refused without
+// waiting for its other end.
+Result<RecordContents> ReadRecordFile(const std::string& path,
+                                      const RecordReadProgress& progress = {});
+
+// A recording is told by its server and start, wherever its lines lie: two writers appending to
+// one file interleave their lines. The last recording is the one the last line belongs to, with
+// all its lines in file order. Empty for empty input.
 std::vector<RecordEntry> LastRecording(const std::vector<RecordEntry>& entries);
+// How many recordings the entries belong to.
+std::size_t RecordingCount(const std::vector<RecordEntry>& entries);

@@ -3,6 +3,8 @@
 // write that reached the kernel survives the process being killed.
 #include "query/RecordWriter.h"
 
+#include "query/MatchRecord.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -31,13 +33,21 @@ bool EndsInTornLine(int descriptor)
 
 Result<std::unique_ptr<RecordWriter>> RecordWriter::Open(const std::string& path)
 {
-    const int descriptor = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (descriptor < 0)
-        return Fail(path + ": cannot be opened for recording: " + SystemReason(errno));
-    // pread needs read access; a write-only descriptor cannot look at the last byte.
+    const Result<int> opened = OpenRecordFile(path, O_WRONLY | O_APPEND | O_CREAT);
+    if (!opened)
+        return Fail(path + ": cannot be opened for recording: " + opened.Error());
+    const int descriptor = *opened;
+    // pread needs read access; a write-only descriptor cannot look at the last byte. The file
+    // read must be the one written, not another put in its place meanwhile.
     bool torn = false;
-    if (const int reader = open(path.c_str(), O_RDONLY | O_CLOEXEC); reader >= 0) {
-        torn = EndsInTornLine(reader);
+    struct stat written
+    {};
+    if (const int reader = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); reader >= 0) {
+        struct stat readStatus
+        {};
+        if (fstat(descriptor, &written) == 0 && fstat(reader, &readStatus) == 0 &&
+            written.st_dev == readStatus.st_dev && written.st_ino == readStatus.st_ino)
+            torn = EndsInTornLine(reader);
         close(reader);
     }
     return std::unique_ptr<RecordWriter>(new RecordWriter(descriptor, path, torn));

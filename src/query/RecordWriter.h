@@ -12,7 +12,8 @@
 class RecordWriter
 {
 public:
-    // Opens (or creates, mode 0644 before the umask) the file for appending. If it ends in a
+    // Opens (or creates, mode 0644 before the umask) the file for appending; anything but a
+    // regular file (a FIFO, a device, a folder) is refused without waiting. If it ends in a
     // torn line, the first line written starts with a newline so that it stays whole. Fails
     // with a sentence naming the file and the system's reason.
     static Result<std::unique_ptr<RecordWriter>> Open(const std::string& path);

@@ -18,7 +18,9 @@ void TimelineModel::Add(std::chrono::system_clock::time_point time, const Standi
     using std::chrono::milliseconds;
     if (points.empty())
         start = time;
-    milliseconds sinceStart = std::chrono::duration_cast<milliseconds>(time - start);
+    // In milliseconds before subtracting: two instants centuries apart overflow nanoseconds.
+    milliseconds sinceStart = std::chrono::time_point_cast<milliseconds>(time) -
+                              std::chrono::time_point_cast<milliseconds>(start);
     if (!points.empty() && sinceStart < points.back().sinceStart)
         sinceStart = points.back().sinceStart;
     points.push_back({sinceStart, totals.teamTotal, totals.totalFrags});

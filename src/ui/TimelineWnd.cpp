@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The timeline window: a picture that fills it, a note line, and its buttons. The file dialogs
-// and the error boxes run nested event loops: replies keep arriving and are added meanwhile.
+// and the error boxes run nested event loops: replies keep arriving and are added meanwhile. A
+// record is read by a QThread that touches only the RecordLoad it shares with the window.
 #include "ui/TimelineWnd.h"
 
 #include "framework/MessageBox.h"
@@ -17,11 +18,18 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
 #include <QShortcut>
 #include <QSvgGenerator>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <optional>
 
 namespace {
 
@@ -111,7 +119,28 @@ CTimelineWnd::CTimelineWnd(const TimelineModel& watch, QWidget* parent)
     ShownChanged();
 }
 
-CTimelineWnd::~CTimelineWnd() = default;
+// A record read, ready to be shown: built on the worker, so that the window only swaps it in.
+struct CTimelineWnd::LoadedRecord
+{
+    TimelineModel model;
+    std::size_t recordings = 0;
+    std::string notice;
+};
+
+// What the window and its worker share. The worker sets `result` before it ends; the window
+// reads it only once the thread's end has been reported.
+struct CTimelineWnd::RecordLoad
+{
+    std::string path;
+    std::atomic<bool> stop{false};
+    std::atomic<int> permille{0};
+    std::optional<Result<LoadedRecord>> result;
+};
+
+CTimelineWnd::~CTimelineWnd()
+{
+    StopLoad();
+}
 
 void CTimelineWnd::WatchChanged()
 {
@@ -124,32 +153,116 @@ const TimelineModel& CTimelineWnd::Shown() const
     return showingRecord ? record : watch;
 }
 
-Result<bool> CTimelineWnd::OpenRecord(const std::string& path)
+Result<CTimelineWnd::LoadedRecord> CTimelineWnd::ReadRecord(const std::string& path,
+                                                            const RecordReadProgress& progress)
 {
-    const Result<RecordContents> contents = ReadRecordFile(path);
+    const Result<RecordContents> contents = ReadRecordFile(path, progress);
     if (!contents)
         return Fail(contents.Error());
-    record = TimelineModel::FromRecord(contents->entries);
+    return LoadedRecord{TimelineModel::FromRecord(contents->entries),
+                        RecordingCount(contents->entries), contents->notice};
+}
+
+Result<bool> CTimelineWnd::OpenRecord(const std::string& path)
+{
+    Result<LoadedRecord> loaded = ReadRecord(path);
+    if (!loaded)
+        return Fail(loaded.Error());
+    ShowRecord(std::move(*loaded), path);
+    return true;
+}
+
+void CTimelineWnd::ShowRecord(LoadedRecord loaded, const std::string& path)
+{
+    record = std::move(loaded.model);
     showingRecord = true;
     recordName = path;
-    const std::size_t recordings = [&] {
-        std::size_t count = 0;
-        for (std::size_t index = 0; index < contents->entries.size(); ++index)
-            if (index == 0 ||
-                contents->entries[index].recordingStarted !=
-                    contents->entries[index - 1].recordingStarted ||
-                contents->entries[index].server != contents->entries[index - 1].server)
-                ++count;
-        return count;
-    }();
     QString text;
-    if (recordings > 1)
-        text =
-            QStringLiteral("The file holds %1 recordings; the last one is shown. ").arg(recordings);
-    text += QString::fromStdString(contents->notice);
+    if (loaded.recordings > 1)
+        text = QStringLiteral("The file holds %1 recordings; the last one is shown. ")
+                   .arg(loaded.recordings);
+    text += QString::fromStdString(loaded.notice);
     note->setText(text.trimmed());
     ShownChanged();
-    return true;
+}
+
+void CTimelineWnd::LoadRecord(const std::string& path)
+{
+    StopLoad();
+    load = std::make_shared<RecordLoad>();
+    load->path = path;
+    loadThread = QThread::create([load = load] {
+        load->result = ReadRecord(load->path, [&load](std::uintmax_t done, std::uintmax_t size) {
+            if (size > 0)
+                load->permille =
+                    static_cast<int>(std::min<std::uintmax_t>(done * 1000 / size, 1000));
+            return !load->stop;
+        });
+    });
+    // Queued from the worker; the load it belongs to is held, so that the end of a load already
+    // stopped is told apart from the end of the current one.
+    connect(loadThread, &QThread::finished, this, [this, started = load] {
+        if (started == load)
+            FinishLoad();
+    });
+
+    const QString name = QFileInfo(QFile::decodeName(path.c_str())).fileName();
+    progress = new QProgressDialog(this);
+    progress->setWindowModality(Qt::NonModal);
+    progress->setWindowTitle(QStringLiteral("Open Record"));
+    progress->setLabelText(QStringLiteral("Reading %1...").arg(name));
+    auto* bar = new QProgressBar;
+    bar->setAccessibleName(QStringLiteral("Part of the record read"));
+    progress->setBar(bar);
+    progress->setRange(0, 1000);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    progress->setMinimumDuration(300); // a small record is read before the box would show
+    connect(progress, &QProgressDialog::canceled, this, [this] { StopLoad(); });
+    if (!progressTimer) {
+        progressTimer = new QTimer(this);
+        progressTimer->setInterval(100);
+        connect(progressTimer, &QTimer::timeout, this, [this] {
+            if (load && progress)
+                progress->setValue(load->permille);
+        });
+    }
+    progressTimer->start();
+    progress->setValue(0);
+    loadThread->start();
+}
+
+void CTimelineWnd::FinishLoad()
+{
+    const std::shared_ptr<RecordLoad> finished = load;
+    StopLoad();
+    if (!finished->result)
+        return;
+    if (*finished->result)
+        ShowRecord(std::move(**finished->result), finished->path);
+    else
+        // A nested loop: replies keep being added to the watch meanwhile.
+        ShowMessageBox(this, ToBytes(QString::fromLocal8Bit(finished->result->Error())), "Timeline",
+                       MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CTimelineWnd::StopLoad()
+{
+    if (!loadThread)
+        return;
+    load->stop = true;
+    // The reader asks between pieces of a megabyte, so the wait is short.
+    loadThread->wait();
+    delete loadThread;
+    loadThread = nullptr;
+    load.reset();
+    progressTimer->stop();
+    // Perhaps inside the box's own Cancel signal: deleted once that has returned. Reset stops
+    // the timer that would show it meanwhile.
+    progress->reset();
+    progress->hide();
+    progress->deleteLater();
+    progress = nullptr;
 }
 
 Result<bool> CTimelineWnd::SavePicture(const QString& path) const
@@ -190,6 +303,7 @@ Result<bool> CTimelineWnd::SavePicture(const QString& path) const
 
 void CTimelineWnd::closeEvent(QCloseEvent* event)
 {
+    StopLoad();
     UserSettings().setValue(kSizeKey, size());
     event->accept();
 }
@@ -200,13 +314,8 @@ void CTimelineWnd::OnOpenRecord()
     const QString path =
         QFileDialog::getOpenFileName(this, QStringLiteral("Open Record"), QString(),
                                      QStringLiteral("Match records (*.jsonl);;All files (*)"));
-    if (path.isEmpty())
-        return;
-    const Result<bool> opened = OpenRecord(QFile::encodeName(path).toStdString());
-    if (!opened)
-        // A nested loop, as above.
-        ShowMessageBox(this, ToBytes(QString::fromLocal8Bit(opened.Error())), "Timeline",
-                       MB_OK | MB_ICONEXCLAMATION);
+    if (!path.isEmpty())
+        LoadRecord(QFile::encodeName(path).toStdString());
 }
 
 void CTimelineWnd::OnSavePicture()

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The match record: lines written by the writer and read back by the reader, through a real
-// file: torn tails, appended recordings, a team setup that changes, files that cannot be written.
+// file: torn tails, appended and interleaved recordings, a team setup that changes, files that
+// cannot be written or are no regular files, lines too long, too deep or out of the clock's range.
 
 #include "query/MatchRecord.h"
 
+#include "SpecialFiles.h"
 #include "query/JsonOutput.h"
 #include "query/RecordWriter.h"
 
@@ -11,7 +13,10 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -63,8 +68,9 @@ ReplyStandings Standings(std::int32_t team1, std::int32_t team2, std::int32_t te
     return standings;
 }
 
-// One step of a scenario: a recording appends lines to the file (a new writer each time), or
-// raw bytes are appended as a kill during a write would leave them.
+// One step of a scenario: a recording appends lines to the file (through its own writer, opened
+// at its first step and kept open, so that recordings may interleave as two programs writing at
+// once do), or raw bytes are appended as a kill during a write would leave them.
 struct Step
 {
     int recording = 0;                     // 0: raw bytes instead
@@ -105,6 +111,7 @@ struct RecordCase
     std::vector<std::int32_t> expectedTeam1; // every entry read back, in order
     std::size_t expectedLastRecording;       // entries of LastRecording
     bool expectNotice;
+    std::size_t expectedRecordings = 1; // RecordingCount
 };
 
 const RecordCase kCases[] = {
@@ -118,12 +125,14 @@ const RecordCase kCases[] = {
      {Record(1, {1}), Raw("{\"version\":1,\"ti"), Record(2, {5, 6})},
      {1, 5, 6},
      2,
-     true},
+     true,
+     2},
     {"AppendedSecondRecordingIsItsOwnWatch",
      {Record(1, {1, 2, 3}), Record(2, {0, 4})},
      {1, 2, 3, 0, 4},
      2,
-     false},
+     false,
+     2},
     {"TeamSetupChangeMidMatchStaysOneWatch",
      {Record(1, {1, 2}), Record(1, {9}, TeamMode::Color, {"4", "13", "\xe5"})},
      {1, 2, 9},
@@ -134,6 +143,14 @@ const RecordCase kCases[] = {
      {4},
      1,
      true},
+    // Two programs recording into one file at once: the last line's recording is shown whole,
+    // though it began before the other.
+    {"InterleavedRecordingsEachKeepAllTheirLines",
+     {Record(1, {1}), Record(2, {5}), Record(1, {2}), Record(2, {6}), Record(1, {3})},
+     {1, 5, 2, 6, 3},
+     3,
+     false,
+     2},
 };
 
 void PrintTo(const RecordCase& testCase, std::ostream* out)
@@ -150,20 +167,25 @@ TEST_P(MatchRecordTest, WrittenLinesReadBack)
     TemporaryFolder folder;
     const std::string path = folder.File("match.jsonl");
     std::vector<Step> written; // the step of each record line, for the expected setup
+    std::map<int, std::unique_ptr<RecordWriter>> writers; // by recording
     int line = 0;
     for (const Step& step : testCase.steps) {
         if (step.recording == 0) {
             AppendRaw(path, step.raw);
             continue;
         }
-        Result<std::unique_ptr<RecordWriter>> writer = RecordWriter::Open(path);
-        ASSERT_TRUE(writer) << writer.Error();
+        std::unique_ptr<RecordWriter>& writer = writers[step.recording];
+        if (!writer) {
+            Result<std::unique_ptr<RecordWriter>> opened = RecordWriter::Open(path);
+            ASSERT_TRUE(opened) << opened.Error();
+            writer = std::move(*opened);
+        }
         for (const std::int32_t team1 : step.team1Totals) {
             const RecordContext context =
                 Context(kStart + 5s * ++line, kStart + 1h * step.recording, "host\xe5:27500",
                         step.mode, step.texts);
             const Result<bool> appended =
-                (*writer)->Append(FormatRecordLine(context, Standings(team1, 2, 0)));
+                writer->Append(FormatRecordLine(context, Standings(team1, 2, 0)));
             ASSERT_TRUE(appended) << appended.Error();
             written.push_back(step);
         }
@@ -176,7 +198,16 @@ TEST_P(MatchRecordTest, WrittenLinesReadBack)
         team1.push_back(entry.totals.teamTotal[0]);
     EXPECT_EQ(team1, testCase.expectedTeam1);
     EXPECT_EQ(!contents->notice.empty(), testCase.expectNotice) << contents->notice;
-    EXPECT_EQ(LastRecording(contents->entries).size(), testCase.expectedLastRecording);
+    const std::vector<RecordEntry> last = LastRecording(contents->entries);
+    ASSERT_EQ(last.size(), testCase.expectedLastRecording);
+    EXPECT_EQ(RecordingCount(contents->entries), testCase.expectedRecordings);
+    // All of one recording, in file order, and of the recording the last line belongs to.
+    for (std::size_t index = 0; index < last.size(); ++index) {
+        EXPECT_EQ(last[index].recordingStarted, contents->entries.back().recordingStarted);
+        if (index > 0) {
+            EXPECT_LT(last[index - 1].time, last[index].time);
+        }
+    }
     ASSERT_EQ(contents->entries.size(), written.size());
     for (std::size_t index = 0; index < written.size(); ++index) {
         const RecordEntry& entry = contents->entries[index];
@@ -235,10 +266,13 @@ TEST(MatchRecordWriterTest, UnwritableFilesAreReportedNamingTheFile)
     ASSERT_FALSE(notOpened);
     EXPECT_NE(notOpened.Error().find(missingFolder), std::string::npos) << notOpened.Error();
 
-    // A full disk: every write to /dev/full fails with ENOSPC.
-    Result<std::unique_ptr<RecordWriter>> full = RecordWriter::Open("/dev/full");
+    // A full disk: the line is cut short.
+    Result<std::unique_ptr<RecordWriter>> full = RecordWriter::Open(folder.File("full.jsonl"));
     ASSERT_TRUE(full) << full.Error();
-    const Result<bool> fullWrite = (*full)->Append(line);
+    const Result<bool> fullWrite = [&] {
+        const FileSizeLimit limit(100);
+        return (*full)->Append(line);
+    }();
     ASSERT_FALSE(fullWrite);
     EXPECT_NE(fullWrite.Error().find("No space"), std::string::npos) << fullWrite.Error();
 
@@ -272,6 +306,12 @@ TEST(MatchRecordReaderTest, FilesWithoutRecordLinesFailSayingWhy)
     EXPECT_NE(missing.Error().find("cannot be opened"), std::string::npos);
 }
 
+// The start of a year, in milliseconds since 1970.
+std::chrono::milliseconds SinceEpoch(int year)
+{
+    return std::chrono::sys_days(std::chrono::year(year) / 1 / 1).time_since_epoch();
+}
+
 TEST(MatchRecordTimeTest, IsoTimesParseToTheirInstant)
 {
     struct TimeCase
@@ -284,6 +324,14 @@ TEST(MatchRecordTimeTest, IsoTimesParseToTheirInstant)
         {"1970-01-01T01:00:00.5+01:00", 500ms},
         {"1969-12-31T19:00:01.250-05:00", 1250ms},
         {"2024-02-29T12:00:00.000+00:00", 1'709'208'000'000ms},
+        // The years a time point in nanoseconds holds, whatever the offset, and none beyond.
+        {"1678-01-01T00:00:00+23:59", SinceEpoch(1678) - 23h - 59min},
+        {"2261-12-31T23:59:59.999-23:59", SinceEpoch(2262) - 1ms + 23h + 59min},
+        {"1677-12-31T23:59:59Z", std::nullopt},
+        {"2262-01-01T00:00:00Z", std::nullopt},
+        {"2300-06-01T12:00:00.000+00:00", std::nullopt},
+        {"9999-12-31T23:59:59.999-23:59", std::nullopt},
+        {"0000-01-01T00:00:00+23:59", std::nullopt},
         {"2023-02-29T12:00:00Z", std::nullopt},
         {"2024-01-01T12:00:00", std::nullopt},
         {"2024-01-01T12:00:00+0100", std::nullopt},
@@ -294,8 +342,8 @@ TEST(MatchRecordTimeTest, IsoTimesParseToTheirInstant)
     for (const TimeCase& testCase : cases) {
         SCOPED_TRACE(testCase.text);
         const Result<system_clock::time_point> parsed = ParseIsoTime(testCase.text);
-        ASSERT_EQ(parsed.HasValue(), testCase.sinceEpoch.has_value());
-        if (parsed) {
+        EXPECT_EQ(parsed.HasValue(), testCase.sinceEpoch.has_value());
+        if (parsed && testCase.sinceEpoch) {
             EXPECT_EQ(parsed->time_since_epoch(), *testCase.sinceEpoch);
         }
     }
@@ -305,6 +353,169 @@ TEST(MatchRecordTimeTest, IsoTimesParseToTheirInstant)
     const Result<system_clock::time_point> roundTrip = ParseIsoTime(FormatLocalIsoTime(now));
     ASSERT_TRUE(roundTrip);
     EXPECT_EQ(*roundTrip, now);
+}
+
+// A record line with `member` as one more member: `"extra":member`, or the times replaced.
+std::string LineWith(const std::string& member, const char* time = nullptr)
+{
+    std::string line = FormatRecordLine(Context(kStart, kStart), Standings(7, 1, 0));
+    if (time != nullptr) {
+        const std::size_t at = line.find("\"time\":\"") + 8;
+        line.replace(at, line.find('"', at) - at, time);
+    }
+    if (!member.empty())
+        line.insert(line.size() - 2, ",\"extra\":" + member);
+    return line;
+}
+
+// A string member that makes the whole line, without its newline, `length` bytes long.
+std::string LineOfLength(std::size_t length)
+{
+    const std::size_t shortest = LineWith("\"\"").size() - 1;
+    return LineWith("\"" + std::string(length - shortest, 'x') + "\"");
+}
+
+// Each line between two good ones: kept, or skipped as a whole without costing the others, even
+// when it is longer than a piece of the file or nested so deep that parsing it would be costly.
+TEST(MatchRecordReaderTest, LinesTooLongTooDeepOrOutOfTheClocksRangeAreSkipped)
+{
+    struct LineCase
+    {
+        const char* name;
+        std::string line;
+        bool kept;
+    };
+    const std::string nested33 = std::string(33, '[') + std::string(33, ']');
+    const std::string nested31 = std::string(31, '[') + std::string(31, ']');
+    const LineCase cases[] = {
+        {"a line of brackets longer than the bound",
+         std::string(3 * kMaxRecordLineBytes, '[') + "\n", false},
+        {"a record line a byte longer than the bound", LineOfLength(kMaxRecordLineBytes + 1),
+         false},
+        {"a record line as long as the bound", LineOfLength(kMaxRecordLineBytes), true},
+        {"a member 33 deep, the line 34 deep", LineWith(nested33), false},
+        {"a member 31 deep, the line 32 deep", LineWith(nested31), true},
+        {"brackets and an escaped quote in a string",
+         LineWith("\"" + std::string(1000, '[') + "\\\"" + std::string(1000, '{') + "\""), true},
+        {"the year 2300", LineWith("", "2300-06-01T12:00:00.000+00:00"), false},
+        {"the year 1600", LineWith("", "1600-06-01T12:00:00.000+00:00"), false},
+        {"the year 2261", LineWith("", "2261-06-01T12:00:00.000+00:00"), true},
+    };
+    TemporaryFolder folder;
+    for (const LineCase& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const std::string path = folder.File("lines.jsonl");
+        const std::string good = FormatRecordLine(Context(kStart, kStart), Standings(1, 1, 1));
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << good << testCase.line << good;
+        const Result<RecordContents> contents = ReadRecordFile(path);
+        ASSERT_TRUE(contents) << contents.Error();
+        EXPECT_EQ(contents->entries.size(), testCase.kept ? 3u : 2u);
+        EXPECT_EQ(contents->notice.empty(), testCase.kept) << contents->notice;
+        EXPECT_EQ(contents->entries.front().totals.teamTotal[0], 1);
+        EXPECT_EQ(contents->entries.back().totals.teamTotal[0], 1) << "a line read as another";
+    }
+}
+
+// The peak of this process's resident memory, in bytes.
+std::size_t PeakMemory()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<std::size_t>(usage.ru_maxrss) * 1024;
+}
+
+// A line of 64 MiB of brackets once took more than a hundred times its size to parse.
+TEST(MatchRecordReaderTest, AHugeLineOfBracketsCostsLittleMemory)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.File("brackets.jsonl");
+    {
+        std::ofstream file(path, std::ios::binary);
+        const std::string brackets(1024 * 1024, '[');
+        for (int megabyte = 0; megabyte < 64; ++megabyte)
+            file << brackets;
+        file << "\n" << FormatRecordLine(Context(kStart, kStart), Standings(1, 1, 1));
+    }
+    const std::size_t before = PeakMemory();
+    const Result<RecordContents> contents = ReadRecordFile(path);
+    const std::size_t grown = PeakMemory() - before;
+    ASSERT_TRUE(contents) << contents.Error();
+    EXPECT_EQ(contents->entries.size(), 1u);
+    EXPECT_FALSE(contents->notice.empty());
+    EXPECT_LT(grown, 32u * 1024 * 1024) << "bytes more at the peak";
+}
+
+// No line the writer makes comes near the bound: a reply is at most 64 KiB, and here twice that
+// is spread over names, skins, teams and serverinfo values of bytes escaped as \u00XX.
+TEST(MatchRecordLineTest, TheLongestLineOfTheWriterIsWellWithinTheBound)
+{
+    ReplyStandings standings = Standings(1, 2, 3);
+    StatusModel& model = standings.model;
+    const std::string escaped(300, '\x85');
+    model.playerCount = kMaxPlayers;
+    for (PlayerEntry& player : model.players)
+        player = {.name = std::string(700, '\x85'), .skin = escaped, .team = escaped};
+    model.spectators.assign(kMaxPlayers, model.players[0]);
+    for (int pair = 0; pair < kMaxServerInfoPairs; ++pair) {
+        model.serverInfo.infoKeys[pair] = "k" + std::to_string(pair);
+        model.serverInfo.infoValues[pair] = std::string(1700, '\x85');
+    }
+    model.serverInfo.infoCount = kMaxServerInfoPairs;
+    RecordContext context = Context(kStart, kStart, std::string(300, '\x85'), TeamMode::Team,
+                                    {escaped, escaped, escaped});
+    context.layout = StatusLayout::Extended;
+    const std::string line = FormatRecordLine(context, standings);
+    EXPECT_LT(line.size(), kMaxRecordLineBytes);
+    EXPECT_GT(line.size(), kMaxRecordLineBytes / 2) << "the line holds what it was given";
+    const Result<RecordContents> contents = ParseRecordText(line);
+    ASSERT_TRUE(contents) << contents.Error();
+    EXPECT_EQ(contents->entries.size(), 1u);
+}
+
+// A record is a regular file: a FIFO, a device or a folder is refused at once, by the reader
+// and by the writer, and never waited for. A FIFO without the other end would block an open.
+TEST(MatchRecordFileTest, OnlyRegularFilesAreReadOrWrittenAndNothingWaits)
+{
+    TemporaryFolder folder;
+    const std::string fifo = folder.File("fifo.jsonl");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct KindCase
+    {
+        const char* name;
+        std::string path;
+        const char* kind;
+    };
+    const KindCase cases[] = {
+        {"FIFO", fifo, "a FIFO"},
+        {"device", "/dev/null", "a device"},
+        {"folder", folder.Path().string(), "a folder"},
+    };
+    for (const KindCase& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const std::string expected = std::string("it is ") + testCase.kind + ", not a regular file";
+        {
+            const FifoWatchdog watchdog(fifo);
+            const Result<RecordContents> read = ReadRecordFile(testCase.path);
+            EXPECT_FALSE(watchdog.Fired()) << "reading waited for the other end";
+            ASSERT_FALSE(read);
+            EXPECT_EQ(read.Error(), testCase.path + ": cannot be opened: " + expected);
+        }
+        {
+            const FifoWatchdog watchdog(fifo);
+            const Result<std::unique_ptr<RecordWriter>> written = RecordWriter::Open(testCase.path);
+            EXPECT_FALSE(watchdog.Fired()) << "recording waited for the other end";
+            ASSERT_FALSE(written);
+            EXPECT_EQ(written.Error(),
+                      testCase.path + ": cannot be opened for recording: " + expected);
+        }
+    }
+    // A FIFO with a reader is refused as well (a writer opens it then without waiting).
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const Result<std::unique_ptr<RecordWriter>> written = RecordWriter::Open(fifo);
+    close(reader);
+    ASSERT_FALSE(written);
+    EXPECT_NE(written.Error().find("it is a FIFO"), std::string::npos) << written.Error();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // tallyhawk-query --watch --record end to end, against qw-demo-server on a free loopback port:
-// the lines it appends, a file it cannot write, and a kill in the middle of a recording.
+// the lines it appends, a file it cannot write or that is no regular file, and a kill in the
+// middle of a recording.
 
 #include "DemoServerRunner.h"
 #include "QueryRunner.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -66,18 +68,43 @@ TEST(RecordQueryTest, EachReplyAppendsTheJsonDocumentAsOneLine)
     EXPECT_EQ(count, 3);
 }
 
+// A FIFO once blocked the program before its first query, waiting for a reader.
 TEST(RecordQueryTest, UnwritableRecordEndsWithItsExitCodeAndMessage)
 {
     DemoServerRunner server(kFrozenMatch);
     ASSERT_NE(server.Port(), 0u) << server.Process().ErrorText();
-    for (const std::string& path :
-         {RecordPath("absent-folder") + "/m.jsonl", std::string("/dev/full")}) {
-        SCOPED_TRACE(path);
-        const ProcessResult result =
-            RunQuery({server.Address(), "--watch", "0.1", "--count", "2", "--record", path});
-        EXPECT_EQ(result.exitCode, 8);
-        EXPECT_NE(result.err.find("tallyhawk-query: " + path), std::string::npos) << result.err;
+    const std::string fifo = RecordPath("record-fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string full = RecordPath("record-full");
+    struct UnwritableCase
+    {
+        std::string path;
+        const char* reason;
+        const char* shell; // runs the program, with a file-size limit standing for a full disk
+    };
+    const UnwritableCase cases[] = {
+        {RecordPath("absent-folder") + "/m.jsonl", ": cannot be opened for recording: No such",
+         nullptr},
+        {fifo, ": cannot be opened for recording: it is a FIFO, not a regular file", nullptr},
+        {std::filesystem::temp_directory_path().string(),
+         ": cannot be opened for recording: it is a folder, not a regular file", nullptr},
+        {full, ": recording failed: No space left on device", "ulimit -f 1 && exec \"$0\" \"$@\""},
+    };
+    for (const UnwritableCase& testCase : cases) {
+        SCOPED_TRACE(testCase.path);
+        std::vector<std::string> argv{
+            TALLYHAWK_QUERY_PATH, server.Address(), "--watch", "0.1", "--count", "2",
+            "--record",           testCase.path};
+        if (testCase.shell != nullptr)
+            argv.insert(argv.begin(), {"/bin/sh", "-c", testCase.shell});
+        const ProcessResult result = RunProcess(argv, std::chrono::seconds(10));
+        EXPECT_EQ(result.exitCode, 8) << "-1: still running at the deadline";
+        EXPECT_NE(result.err.find("tallyhawk-query: " + testCase.path + testCase.reason),
+                  std::string::npos)
+            << result.err;
     }
+    std::filesystem::remove(fifo);
+    std::filesystem::remove(full);
     EXPECT_EQ(RunQuery({server.Address(), "--record", "m.jsonl"}).exitCode, 2); // needs --watch
 }
 

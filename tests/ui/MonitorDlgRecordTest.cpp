@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Recording a match and the timeline from the window: chosen from the window menu, each reply
 // the window shows becomes a record line and a timeline point; a record that cannot be written
-// gives one box and stops.
+// gives one box and stops; a file that is no regular file gives a box at once.
 #include "DialogDriver.h"
 #include "EventLoopWait.h"
 #include "ShownDialogFixture.h"
+#include "SpecialFiles.h"
 #include "framework/Menu.h"
 #include "query/MatchRecord.h"
 #include "res/ResourceIds.h"
@@ -17,6 +18,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -99,21 +101,49 @@ TEST_F(MonitorRecording, RecordsEachShownReplyUntilChosenAgain)
 
 TEST_F(MonitorRecording, AFailedWriteGivesOneBoxAndStopsTheRecording)
 {
-    RecordTo("/dev/full");
+    const std::string full = folder.filePath(QStringLiteral("full.jsonl")).toStdString();
+    RecordTo(full);
     ASSERT_TRUE(Checked(kRecordMatchCommand));
-    ShowReply(1, 0);
-    ShowReply(2, 0);
+    {
+        const FileSizeLimit limit(100); // a full disk
+        ShowReply(1, 0);
+        ShowReply(2, 0);
+    }
     EXPECT_FALSE(Checked(kRecordMatchCommand));
     ASSERT_TRUE(RunUntil([this] { return !boxes.Records().empty(); }));
     RunFor(std::chrono::milliseconds(50));
     ASSERT_EQ(boxes.Texts().size(), 1u);
-    EXPECT_NE(boxes.Texts()[0].find("/dev/full"), std::string::npos) << boxes.Texts()[0];
+    EXPECT_NE(boxes.Texts()[0].find(full + ": recording failed: No space"), std::string::npos)
+        << boxes.Texts()[0];
     EXPECT_NE(boxes.Texts()[0].find("stopped"), std::string::npos);
 
     RecordTo(folder.filePath(QStringLiteral("gone/m.jsonl")).toStdString());
     EXPECT_FALSE(Checked(kRecordMatchCommand));
     ASSERT_EQ(boxes.Texts().size(), 2u);
     EXPECT_NE(boxes.Texts()[1].find("gone/m.jsonl"), std::string::npos) << boxes.Texts()[1];
+}
+
+// A FIFO would block the window until something read it; a folder cannot be written.
+TEST_F(MonitorRecording, AFileThatIsNoRegularFileGivesABoxAndNoRecording)
+{
+    const std::string fifo = folder.filePath(QStringLiteral("fifo.jsonl")).toStdString();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folderPath = folder.path().toStdString();
+    for (const std::string& path : {fifo, folderPath}) {
+        SCOPED_TRACE(path);
+        const std::size_t before = boxes.Texts().size();
+        {
+            const FifoWatchdog watchdog(fifo);
+            RecordTo(path);
+            EXPECT_FALSE(watchdog.Fired()) << "the window waited for the FIFO's other end";
+        }
+        EXPECT_FALSE(Checked(kRecordMatchCommand));
+        ASSERT_EQ(boxes.Texts().size(), before + 1);
+        EXPECT_NE(boxes.Texts().back().find(path + ": cannot be opened for recording: it is a"),
+                  std::string::npos)
+            << boxes.Texts().back();
+        EXPECT_NE(boxes.Texts().back().find("not a regular file"), std::string::npos);
+    }
 }
 
 TEST_F(MonitorRecording, TimelineShowsTheWholeWatchAndFollowsIt)

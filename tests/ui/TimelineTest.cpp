@@ -2,8 +2,12 @@
 // The timeline: its points (a day kept, oldest dropped first) and match marks, the picture drawn
 // offscreen from a small committed record (each line's colour found at its expected height, each
 // mark's line at its time), and the window (title, description for screen readers, saved
-// pictures, remembered size).
+// pictures, remembered size, a record read beside the event loop and stopped, a record of two
+// recordings written at once).
 
+#include "EventLoopWait.h"
+#include "MessageBoxRecorder.h"
+#include "SpecialFiles.h"
 #include "TestData.h"
 #include "query/MatchRecord.h"
 #include "ui/TimelineChart.h"
@@ -16,13 +20,19 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -127,6 +137,20 @@ TEST(TimelineModelTest, ClockSetBackKeepsThePointsInOrder)
     model.Add(kStart - 1h, Totals(3, 0, 0), TeamMode::Skin, {});
     ASSERT_EQ(model.Points().size(), 3u);
     EXPECT_EQ(model.Points()[2].sinceStart, 10s);
+}
+
+// Two replies as far apart as a record's times may be: their distance does not overflow.
+TEST(TimelineModelTest, RepliesCenturiesApartKeepTheirDistance)
+{
+    using namespace std::chrono;
+    const sys_days first = year(1700) / 1 / 1;
+    const sys_days last = year(2250) / 1 / 1;
+    TimelineModel model;
+    model.Reset("h:1");
+    model.Add(first, Totals(1, 0, 0), TeamMode::Skin, {});
+    model.Add(last, Totals(2, 0, 0), TeamMode::Skin, {});
+    ASSERT_FALSE(model.Points().empty());
+    EXPECT_EQ(model.Points().back().sinceStart, duration_cast<milliseconds>(last - first));
 }
 
 TEST(TimelineModelTest, TeamsWithoutTextOrFragsGetNoLine)
@@ -393,12 +417,47 @@ class TimelineWindowTest : public testing::Test
 {
 protected:
     static void SetUpTestSuite() { QStandardPaths::setTestModeEnabled(true); }
+
+    std::string FilePath(const char* name) const { return folder.filePath(name).toStdString(); }
+
+    // A record of at least `bytes`: a busy server's replies 5 seconds apart, team 1's total
+    // counting the lines. Returns how many lines it holds.
+    int WriteRecord(const std::string& path, std::size_t bytes) const
+    {
+        const ReplyStandings standings = ReadReplyStandings(ReadTestDataFile("full-server.reply"),
+                                                            TeamMode::Skin, {"a", "", ""});
+        std::ofstream file(path, std::ios::binary);
+        int lines = 0;
+        for (std::size_t written = 0; written < bytes; ++lines) {
+            RecordContext context;
+            context.time = kStart + 5s * lines;
+            context.recordingStarted = kStart;
+            context.server = "busy.example:27500";
+            context.teamTexts = {"a", "", ""};
+            ReplyStandings line = standings;
+            line.totals.teamTotal[0] = lines;
+            const std::string text = FormatRecordLine(context, line);
+            file << text;
+            written += text.size();
+        }
+        return lines;
+    }
+
+    QProgressDialog* Progress(const CTimelineWnd& window) const
+    {
+        for (QProgressDialog* progress : window.findChildren<QProgressDialog*>())
+            if (progress->isVisible() || window.Loading())
+                return progress;
+        return nullptr;
+    }
+
+    MessageBoxRecorder boxes;
     QTemporaryDir folder;
+    const TimelineModel watch{};
 };
 
 TEST_F(TimelineWindowTest, OpenedRecordNamesServerDescribesTotalsAndNotesTheTornLine)
 {
-    const TimelineModel watch;
     CTimelineWnd window(watch);
     const Result<bool> opened = window.OpenRecord(TestDataPath("timeline-match.jsonl"));
     ASSERT_TRUE(opened) << opened.Error();
@@ -436,7 +495,6 @@ TEST_F(TimelineWindowTest, FollowsTheWatchLive)
 
 TEST_F(TimelineWindowTest, SavesPngAndSvgAndReportsAFolderThatIsNotThere)
 {
-    const TimelineModel watch;
     CTimelineWnd window(watch);
     ASSERT_TRUE(window.OpenRecord(TestDataPath("timeline-match.jsonl")));
     window.show();
@@ -512,7 +570,6 @@ TEST_F(TimelineWindowTest, SvgHoldsHostileServerAndTeamTextsAsText)
 
 TEST_F(TimelineWindowTest, RemembersItsSize)
 {
-    const TimelineModel watch;
     {
         CTimelineWnd window(watch);
         window.show();
@@ -559,6 +616,119 @@ TEST_F(TimelineWindowTest, RememberedSizeIsHeldToTheScreen)
         EXPECT_LE(window.height(), available.height());
     }
     UserSettings().remove(QStringLiteral("timeline/size"));
+}
+
+// Two programs recorded into one file at once, their lines interleaved: the recording of the last
+// line is drawn with all its replies, and the note counts two recordings.
+TEST_F(TimelineWindowTest, InterleavedRecordingsShowTheLastOneWhole)
+{
+    const std::string path = FilePath("two.jsonl");
+    {
+        std::ofstream file(path, std::ios::binary);
+        for (int reply = 0; reply < 6; ++reply) {
+            RecordContext context;
+            context.time = kStart + 5s * reply;
+            context.recordingStarted = kStart + 1s * (reply % 2);
+            context.server = reply % 2 == 0 ? "first.example:27500" : "second.example:27500";
+            context.teamTexts = {"a", "", ""};
+            ReplyStandings standings;
+            standings.totals = Totals(reply, 0, 0);
+            file << FormatRecordLine(context, standings);
+        }
+    }
+    CTimelineWnd window(watch);
+    const Result<bool> opened = window.OpenRecord(path);
+    ASSERT_TRUE(opened) << opened.Error();
+    EXPECT_TRUE(window.windowTitle().contains(QStringLiteral("second.example:27500")));
+    std::vector<std::int32_t> team1;
+    for (const TimelinePoint& point : window.Shown().Points())
+        team1.push_back(point.teamTotal[0]);
+    EXPECT_EQ(team1, (std::vector<std::int32_t>{1, 3, 5}));
+    const auto* note = window.findChild<QLabel*>();
+    EXPECT_EQ(note->text().toStdString(), "The file holds 2 recordings; the last one is shown.");
+}
+
+// "Open Record..." reads beside the event loop: the window answers meanwhile, a progress box
+// moves, and the picture changes once the record is read.
+TEST_F(TimelineWindowTest, ARecordIsReadBesideTheEventLoopAndShownOnceRead)
+{
+    const std::string path = FilePath("day.jsonl");
+    const int lines = WriteRecord(path, 48 * 1024 * 1024);
+    CTimelineWnd window(watch);
+    window.show();
+    window.LoadRecord(path);
+    EXPECT_TRUE(window.Loading());
+    EXPECT_FALSE(window.ShowingRecord());
+    int highest = 0;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (const QProgressDialog* progress = Progress(window))
+                highest = std::max(highest, progress->value());
+            return window.ShowingRecord();
+        },
+        std::chrono::seconds(60)));
+    EXPECT_GT(highest, 0) << "the progress moved";
+    EXPECT_FALSE(window.Loading());
+    EXPECT_EQ(Progress(window), nullptr);
+    ASSERT_FALSE(window.Shown().Points().empty());
+    EXPECT_EQ(window.Shown().Points().back().teamTotal[0], lines - 1);
+    EXPECT_TRUE(window.windowTitle().contains(QStringLiteral("day.jsonl")));
+    EXPECT_TRUE(boxes.Records().empty());
+}
+
+// The person cancels, closes the window or ends the program during a read: the read stops, the
+// window shows what it showed, and nothing waits long or reaches a window that is gone.
+TEST_F(TimelineWindowTest, AReadStopsWhenCancelledOrWhenTheWindowClosesOrEnds)
+{
+    const std::string path = FilePath("big.jsonl");
+    WriteRecord(path, 48 * 1024 * 1024);
+    CTimelineWnd window(watch);
+    window.show();
+
+    window.LoadRecord(path);
+    QProgressDialog* progress = Progress(window);
+    ASSERT_NE(progress, nullptr);
+    const auto* bar = progress->findChild<QProgressBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->accessibleName().isEmpty());
+    auto* cancel = progress->findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    cancel->click();
+    EXPECT_FALSE(window.Loading());
+
+    window.LoadRecord(path);
+    window.close();
+    EXPECT_FALSE(window.Loading());
+    RunFor(std::chrono::milliseconds(300));
+    EXPECT_FALSE(window.ShowingRecord());
+    EXPECT_TRUE(boxes.Records().empty());
+
+    auto ending = std::make_unique<CTimelineWnd>(watch);
+    ending->show();
+    ending->LoadRecord(path);
+    ending.reset();
+    RunFor(std::chrono::milliseconds(100));
+    EXPECT_TRUE(boxes.Records().empty());
+}
+
+// A file that is no record is reported in a box once the read ends; a FIFO is refused at once.
+TEST_F(TimelineWindowTest, AReadThatFailsIsReportedInABox)
+{
+    const std::string fifo = FilePath("fifo.jsonl");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const FifoWatchdog watchdog(fifo);
+    CTimelineWnd window(watch);
+    window.show();
+    for (const std::string& path : {fifo, FilePath("absent.jsonl")}) {
+        SCOPED_TRACE(path);
+        const std::size_t before = boxes.Records().size();
+        window.LoadRecord(path);
+        ASSERT_TRUE(RunUntil([&] { return boxes.Records().size() > before; }));
+        EXPECT_NE(boxes.Texts().back().find(path), std::string::npos) << boxes.Texts().back();
+        EXPECT_FALSE(window.ShowingRecord());
+    }
+    EXPECT_NE(boxes.Texts()[0].find("it is a FIFO, not a regular file"), std::string::npos);
+    EXPECT_FALSE(watchdog.Fired()) << "the read waited for the FIFO's other end";
 }
 
 } // namespace
