@@ -4,6 +4,8 @@
 // together).
 #pragma once
 
+#include "cli/ExitTable.h"
+
 #include <string>
 
 enum class ExitStatus
@@ -40,9 +42,5 @@ inline std::string ExitStatusMeaning(ExitStatus status)
 // The table printed at the end of --help.
 inline std::string ExitStatusHelp()
 {
-    std::string table = "Exit statuses:\n";
-    for (int status = 0; status <= ToInt(kLastExitStatus); ++status)
-        table += "  " + std::to_string(status) + "  " +
-                 ExitStatusMeaning(static_cast<ExitStatus>(status)) + "\n";
-    return table;
+    return ExitTableHelp("Exit statuses", kLastExitStatus, ExitStatusMeaning);
 }

@@ -3,6 +3,7 @@
 // that --help ends with (the README shows the same table; a test holds them together).
 #pragma once
 
+#include "cli/ExitTable.h"
 #include "status/StatusWireFormat.h"
 
 #include <string>
@@ -59,9 +60,5 @@ inline std::string ExitCodeMeaning(ExitCode code)
 // The table printed at the end of --help.
 inline std::string ExitCodeHelp()
 {
-    std::string table = "Exit codes:\n";
-    for (int code = 0; code <= ToInt(kLastExitCode); ++code)
-        table += "  " + std::to_string(code) + "  " + ExitCodeMeaning(static_cast<ExitCode>(code)) +
-                 "\n";
-    return table;
+    return ExitTableHelp("Exit codes", kLastExitCode, ExitCodeMeaning);
 }

@@ -8,16 +8,6 @@
 
 TEST(ExitCodeTableTest, ReadmeAndManualPageShowTheTableThatHelpPrints)
 {
-    const std::string readmeTable = ReadmeExitTable(ExitCodeHelp());
-    EXPECT_NE(SourceFileText(TALLYHAWK_README_PATH).find(readmeTable), std::string::npos)
-        << "README.md should hold this table:\n"
-        << readmeTable;
-
-    std::vector<std::string> meanings;
-    for (int code = 0; code <= ToInt(kLastExitCode); ++code)
-        meanings.push_back(ExitCodeMeaning(static_cast<ExitCode>(code)));
-    const std::string section = ManualExitSection(meanings);
-    EXPECT_NE(SourceFileText(TALLYHAWK_QUERY_MANUAL_PATH).find(section), std::string::npos)
-        << "docs/man/tallyhawk-query.1.in should hold:\n"
-        << section;
+    ExpectDocumentedExitTable(ExitCodeHelp(), kLastExitCode, ExitCodeMeaning, TALLYHAWK_README_PATH,
+                              TALLYHAWK_QUERY_MANUAL_PATH);
 }

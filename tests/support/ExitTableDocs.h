@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
-#include <vector>
 
 inline std::string SourceFileText(const char* path)
 {
@@ -18,21 +17,25 @@ inline std::string SourceFileText(const char* path)
     return text.str();
 }
 
-// The README indents --help's table by two spaces, as a code block inside a list item.
-inline std::string ReadmeExitTable(const std::string& helpTable)
+// The README holds `help` indented by two spaces, as a code block inside a list item; the manual
+// page has each status as a tagged paragraph, its number then its meaning.
+template <typename Status>
+void ExpectDocumentedExitTable(const std::string& help, Status last, std::string (*meaning)(Status),
+                               const char* readmePath, const char* manualPath)
 {
-    std::string indented;
-    std::istringstream help(helpTable);
-    for (std::string line; std::getline(help, line);)
-        indented += "  " + line + "\n";
-    return indented;
-}
+    std::string readmeTable;
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);)
+        readmeTable += "  " + line + "\n";
+    EXPECT_NE(SourceFileText(readmePath).find(readmeTable), std::string::npos)
+        << readmePath << " should hold this table:\n"
+        << readmeTable;
 
-// The manual page's section: each status as a tagged paragraph, its number then its meaning.
-inline std::string ManualExitSection(const std::vector<std::string>& meanings)
-{
     std::string section = ".SH EXIT STATUS\n";
-    for (std::size_t status = 0; status < meanings.size(); ++status)
-        section += ".TP\n" + std::to_string(status) + "\n" + meanings[status] + "\n";
-    return section;
+    for (int status = 0; status <= static_cast<int>(last); ++status)
+        section +=
+            ".TP\n" + std::to_string(status) + "\n" + meaning(static_cast<Status>(status)) + "\n";
+    EXPECT_NE(SourceFileText(manualPath).find(section), std::string::npos)
+        << manualPath << " should hold:\n"
+        << section;
 }
