@@ -5,8 +5,8 @@
 // entries to keep, than a day of a busy server's), as the timeline's "Open Record..." does, with
 // the memory it took beyond what the process had used before.
 #include "TestData.h"
-#include "query/MatchRecord.h"
-#include "query/RecordWriter.h"
+#include "report/MatchRecord.h"
+#include "report/RecordWriter.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

@@ -3,7 +3,7 @@
 // timeout like a network reply, and cut at its first zero byte and at the reply cap.
 #include "query/FileReplySource.h"
 
-#include "query/DescriptorHandle.h"
+#include "report/DescriptorHandle.h"
 #include "status/ReplyDatagram.h"
 
 #include <algorithm>

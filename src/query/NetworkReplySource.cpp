@@ -5,7 +5,7 @@
 // the exchange share.
 #include "query/NetworkReplySource.h"
 
-#include "query/DescriptorHandle.h"
+#include "report/DescriptorHandle.h"
 #include "status/ReplyCollector.h"
 #include "status/StatusWireFormat.h"
 

@@ -3,11 +3,11 @@
 // the standings in the chosen format, and the exit code that goes with it.
 #include "query/ReplyPrinter.h"
 
-#include "query/CsvOutput.h"
-#include "query/JsonOutput.h"
-#include "query/MarkdownOutput.h"
-#include "query/QueryStandings.h"
-#include "query/TextOutput.h"
+#include "report/CsvOutput.h"
+#include "report/JsonOutput.h"
+#include "report/MarkdownOutput.h"
+#include "report/QueryStandings.h"
+#include "report/TextOutput.h"
 #include "status/ReplyDatagram.h"
 
 int PrintReply(const ReplyResult& result, const QueryOptions& options, std::ostream& out,

@@ -3,12 +3,12 @@
 // is not a terminal), keep going after a failed refresh; tell the events between answers.
 #include "query/WatchLoop.h"
 
-#include "query/JsonOutput.h"
-#include "query/MatchRecord.h"
 #include "query/NetworkReplySource.h"
-#include "query/RecordWriter.h"
 #include "query/ReplyPrinter.h"
-#include "query/TextOutput.h"
+#include "report/JsonOutput.h"
+#include "report/MatchRecord.h"
+#include "report/RecordWriter.h"
+#include "report/TextOutput.h"
 #include "status/ReplyDatagram.h"
 #include "status/StatusReplyReader.h"
 #include "status/WatchEventTracker.h"

@@ -17,7 +17,7 @@
 #include "net/ClientSocket.h"
 #include "net/HostLookup.h"
 #include "net/HostResolver.h"
-#include "query/RecordWriter.h"
+#include "report/RecordWriter.h"
 #include "status/StandingsTotals.h"
 #include "status/StatusModel.h"
 #include "status/StatusWireFormat.h"

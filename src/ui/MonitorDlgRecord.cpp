@@ -3,7 +3,7 @@
 // the same writer as tallyhawk-query --record. A failed write ends the recording with one box.
 #include "framework/MessageBox.h"
 #include "framework/Text.h"
-#include "query/MatchRecord.h"
+#include "report/MatchRecord.h"
 #include "ui/MonitorDlg.h"
 
 #include <QFile>

@@ -3,9 +3,9 @@
 #include "ui/StandingsClipboard.h"
 
 #include "framework/Text.h"
-#include "query/HtmlOutput.h"
-#include "query/JsonOutput.h"
-#include "query/TextOutput.h"
+#include "report/HtmlOutput.h"
+#include "report/JsonOutput.h"
+#include "report/TextOutput.h"
 #include "ui/ServerUrl.h"
 
 #include <sstream>

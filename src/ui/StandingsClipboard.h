@@ -3,7 +3,7 @@
 // as tallyhawk-query's output, so a chat, a spreadsheet and a script each find their form.
 #pragma once
 
-#include "query/QueryStandings.h"
+#include "report/QueryStandings.h"
 
 #include <QMimeData>
 #include <cstdint>

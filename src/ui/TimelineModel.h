@@ -4,7 +4,7 @@
 // the chart draws it, tests read it.
 #pragma once
 
-#include "query/MatchRecord.h"
+#include "report/MatchRecord.h"
 #include "status/StandingsTotals.h"
 #include "status/TeamMode.h"
 #include "status/WatchEventTracker.h"

@@ -4,7 +4,7 @@
 
 #include "QueryRunner.h"
 #include "TestData.h"
-#include "query/ByteText.h"
+#include "report/ByteText.h"
 
 #include <algorithm>
 #include <cerrno>

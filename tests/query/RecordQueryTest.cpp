@@ -5,7 +5,7 @@
 
 #include "DemoServerRunner.h"
 #include "QueryRunner.h"
-#include "query/MatchRecord.h"
+#include "report/MatchRecord.h"
 
 #include <chrono>
 #include <csignal>

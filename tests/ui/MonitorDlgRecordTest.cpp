@@ -7,7 +7,7 @@
 #include "ShownDialogFixture.h"
 #include "SpecialFiles.h"
 #include "framework/Menu.h"
-#include "query/MatchRecord.h"
+#include "report/MatchRecord.h"
 #include "res/ResourceIds.h"
 #include "status/StatusWireFormat.h"
 #include "ui/MonitorDlg.h"

@@ -9,7 +9,7 @@
 #include "MessageBoxRecorder.h"
 #include "SpecialFiles.h"
 #include "TestData.h"
-#include "query/MatchRecord.h"
+#include "report/MatchRecord.h"
 #include "ui/TimelineChart.h"
 #include "ui/TimelineWnd.h"
 #include "ui/UserSettings.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The standings as a text table for the terminal: one byte of server text is one column.
-#include "query/TextOutput.h"
+#include "report/TextOutput.h"
 
-#include "query/ByteText.h"
+#include "report/ByteText.h"
 #include "status/ReadableText.h"
 
 #include <algorithm>

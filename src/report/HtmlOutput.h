@@ -3,7 +3,7 @@
 // from the clipboard.
 #pragma once
 
-#include "query/QueryStandings.h"
+#include "report/QueryStandings.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The standings as Markdown (GitHub-flavoured tables).
-#include "query/MarkdownOutput.h"
+#include "report/MarkdownOutput.h"
 
-#include "query/ByteText.h"
+#include "report/ByteText.h"
 
 #include <string>
 #include <string_view>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The standings and the watch's events as JSON lines, members in the documented order.
-#include "query/JsonOutput.h"
+#include "report/JsonOutput.h"
 
-#include "query/JsonLine.h"
+#include "report/JsonLine.h"
 
 // A C1 control is UTF-8 C2 80 to C2 9F (U+009B is CSI). C2 is always a lead byte in valid UTF-8,
 // so the pair cannot be found inside another character.

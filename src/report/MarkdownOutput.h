@@ -2,7 +2,7 @@
 // The standings as Markdown tables, for forums and chats that render them.
 #pragma once
 
-#include "query/QueryStandings.h"
+#include "report/QueryStandings.h"
 
 #include <ostream>
 

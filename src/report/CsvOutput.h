@@ -2,7 +2,7 @@
 // The players as CSV, for spreadsheets and scripts.
 #pragma once
 
-#include "query/QueryStandings.h"
+#include "report/QueryStandings.h"
 
 #include <ostream>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The players as RFC 4180 CSV.
-#include "query/CsvOutput.h"
+#include "report/CsvOutput.h"
 
-#include "query/ByteText.h"
+#include "report/ByteText.h"
 
 #include <string>
 #include <string_view>

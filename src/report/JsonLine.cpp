@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Escapes as the JSON library's compact dump does (short forms for \b \f \n \r \t, lower-case
 // \u00XX for the other C0 controls), and the C1 controls the same way.
-#include "query/JsonLine.h"
+#include "report/JsonLine.h"
 
 #include <charconv>
 

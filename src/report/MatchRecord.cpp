@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The match-record line: written as the --json standings document inside a small envelope, with
 // its times in local ISO 8601 (MatchRecordReader.cpp reads the lines back).
-#include "query/MatchRecord.h"
+#include "report/MatchRecord.h"
 
-#include "query/ByteText.h"
-#include "query/JsonOutput.h"
+#include "report/ByteText.h"
+#include "report/JsonOutput.h"
 
 #include <cstdio>
 #include <ctime>

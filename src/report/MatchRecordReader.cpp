@@ -2,9 +2,9 @@
 // Reading a match record back: leniently line by line, since the last line of a killed recording
 // may be torn. A file is read in pieces and each line is bounded in length and depth before the
 // JSON parser sees it, so that what a file holds cannot make a line costly.
-#include "query/ByteText.h"
-#include "query/DescriptorHandle.h"
-#include "query/MatchRecord.h"
+#include "report/ByteText.h"
+#include "report/DescriptorHandle.h"
+#include "report/MatchRecord.h"
 
 #include <cerrno>
 #include <cstring>

@@ -4,8 +4,8 @@
 // Gnumeric is not installed; the writers' own tests hold the exact escaping.
 
 #include "ChildProcess.h"
-#include "query/CsvOutput.h"
-#include "query/HtmlOutput.h"
+#include "report/CsvOutput.h"
+#include "report/HtmlOutput.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -2,12 +2,12 @@
 // Every output form of the standings over one small fixture whose texts carry what breaks a
 // format: '|', quotes, commas, a tab, backslashes, markup, QuakeWorld and high-bit bytes.
 
-#include "query/ByteText.h"
-#include "query/CsvOutput.h"
-#include "query/HtmlOutput.h"
-#include "query/JsonOutput.h"
-#include "query/MarkdownOutput.h"
-#include "query/TextOutput.h"
+#include "report/ByteText.h"
+#include "report/CsvOutput.h"
+#include "report/HtmlOutput.h"
+#include "report/JsonOutput.h"
+#include "report/MarkdownOutput.h"
+#include "report/TextOutput.h"
 #include "status/ReadableText.h"
 
 #include <functional>

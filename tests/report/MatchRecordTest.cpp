@@ -3,11 +3,11 @@
 // file: torn tails, appended and interleaved recordings, a team setup that changes, files that
 // cannot be written or are no regular files, lines too long, too deep or out of the clock's range.
 
-#include "query/MatchRecord.h"
+#include "report/MatchRecord.h"
 
 #include "SpecialFiles.h"
-#include "query/JsonOutput.h"
-#include "query/RecordWriter.h"
+#include "report/JsonOutput.h"
+#include "report/RecordWriter.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -2,7 +2,7 @@
 // The readable form of the standings: serverinfo, players in display order, totals.
 #pragma once
 
-#include "query/QueryStandings.h"
+#include "report/QueryStandings.h"
 #include "status/WatchEvent.h"
 
 #include <ostream>

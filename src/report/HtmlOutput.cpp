@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The standings as an HTML table.
-#include "query/HtmlOutput.h"
+#include "report/HtmlOutput.h"
 
-#include "query/ByteText.h"
+#include "report/ByteText.h"
 
 #include <string>
 #include <string_view>

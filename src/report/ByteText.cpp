@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Reply bytes to UTF-8: as their own code points for JSON, and through the Windows-1252 table
 // with every control shown as a visible character for the terminal.
-#include "query/ByteText.h"
+#include "report/ByteText.h"
 
 #include "status/ReadableText.h"
 #include "status/ServerInfoTable.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Appending record lines with plain POSIX calls: O_APPEND puts every write at the end, and a
 // write that reached the kernel survives the process being killed.
-#include "query/RecordWriter.h"
+#include "report/RecordWriter.h"
 
-#include "query/MatchRecord.h"
+#include "report/MatchRecord.h"
 
 #include <cerrno>
 #include <cstring>
