@@ -3,7 +3,7 @@
 // (17,280 points per line, three teams and the total, and a match start and end every 20
 // minutes) drawn into an image of a window's size.
 // A frame of a 60 Hz display is 16 ms.
-#include "ui/TimelineChart.h"
+#include "ui/features/TimelineChart.h"
 
 #include <QApplication>
 #include <QImage>

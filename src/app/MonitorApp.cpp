@@ -8,7 +8,7 @@
 #include "framework/Resources.h"
 #include "framework/SocketStartup.h"
 #include "res/ResourceIds.h"
-#include "ui/AlertSettings.h"
+#include "ui/features/AlertSettings.h"
 #include "ui/MonitorDlg.h"
 
 #include <QAbstractButton>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The monitor dialog's construction, data exchange, initialisation and message map.
+// The monitor dialog's construction, data exchange, initialisation and message map, and the
+// narrow view its features hub gets of it.
 #include "ui/MonitorDlg.h"
 
 #include "framework/DataExchange.h"
@@ -9,9 +10,13 @@
 #include "net/ClientSocket.h"
 #include "net/SocketEvent.h"
 #include "res/ResourceIds.h"
+#include "status/DecimalText.h"
+#include "ui/features/WindowFeatures.h"
 
 CMonitorDlg::CMonitorDlg()
-    : CDialog(kMonitorDialogId, nullptr), appIcon(AfxLoadIcon(kApplicationIconId))
+    : CDialog(kMonitorDialogId, nullptr), appIcon(AfxLoadIcon(kApplicationIconId)),
+      features(std::make_unique<WindowFeatures>(FeatureOwner{
+          this, [this] { return ServerInFields(); }, [this] { return standingsServer; }}))
 {}
 
 void CMonitorDlg::SetServer(std::optional<std::string> host, std::optional<std::string> port)
@@ -66,8 +71,8 @@ bool CMonitorDlg::OnInitDialog()
         CMenu* systemMenu = GetSystemMenu(false);
         systemMenu->AppendMenu(MF_SEPARATOR);
         systemMenu->AppendMenu(MF_STRING, kAboutCommand, aboutText);
-        AppendWindowCommands(*systemMenu);
-        systemMenu->SetBeforeShow([this, systemMenu] { UpdateWindowCommands(*systemMenu); });
+        features->AppendCommands(*systemMenu);
+        systemMenu->SetBeforeShow([this, systemMenu] { features->UpdateCommands(*systemMenu); });
     }
 
     SetIcon(appIcon, true);
@@ -88,7 +93,7 @@ bool CMonitorDlg::OnInitDialog()
     playerList.SetImageList(&colorImages, LVSIL_STATE);
 
     observeButton.SetIcon(AfxLoadIcon(kApplicationIconId));
-    InstallCopyKey();
+    features->OnInitDialog(GetDlgItemWidget(kPlayerListId));
     return true;
 }
 
@@ -114,4 +119,40 @@ const MessageMap& CMonitorDlg::GetMessageMap() const
     };
     static const MessageMap map{routes, &CDialog::GetMessageMap()};
     return map;
+}
+
+std::optional<WatchedServer> CMonitorDlg::ServerInFields() const
+{
+    // Read from the controls: what the person sees now, typed but not yet saved.
+    const std::string host = hostEdit.GetWindowText();
+    // As Watch Server reads it: the low 16 bits of the number.
+    const auto port = static_cast<std::uint16_t>(DecimalTextToInt(portCombo.GetWindowText()));
+    if (host.empty() || port == 0)
+        return std::nullopt;
+    return WatchedServer{host, port};
+}
+
+void CMonitorDlg::ChooseAlerts(const EventSelection& chosen)
+{
+    features->ChooseAlerts(chosen);
+}
+
+void CMonitorDlg::OnStandingsShown()
+{
+    features->OnStandingsShown(ShownReply{
+        status, totals, ShownTeamMode(), {team1Text, team2Text, team3Text}, standingsServer});
+}
+
+void CMonitorDlg::OnObserve()
+{
+    features->Observe();
+}
+
+void CMonitorDlg::OnContextMenu(int controlId, const QPoint& globalPosition)
+{
+    if (controlId != kPlayerListId && controlId != kInfoListId)
+        return;
+    features->ShowContextMenu(controlId == kInfoListId ? WindowFeatures::Entries::CopyOnly
+                                                       : WindowFeatures::Entries::All,
+                              globalPosition);
 }

@@ -17,18 +17,13 @@
 #include "net/ClientSocket.h"
 #include "net/HostLookup.h"
 #include "net/HostResolver.h"
-#include "report/RecordWriter.h"
 #include "status/StandingsTotals.h"
 #include "status/StatusModel.h"
 #include "status/StatusWireFormat.h"
 #include "status/TeamMode.h"
-#include "ui/ObserveLauncher.h"
-#include "ui/StandingsClipboard.h"
-#include "ui/TimelineModel.h"
-#include "ui/TimelineWnd.h"
-#include "ui/WatchAlerts.h"
+#include "status/WatchEvent.h"
+#include "ui/WatchedServer.h"
 
-#include <QPointer>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -47,15 +42,7 @@ inline constexpr std::int32_t kMaxRefreshSeconds = 1200;
 // How long a looked-up address serves the ticks of one watch before the name is looked up again.
 inline constexpr std::chrono::minutes kLookedUpAddressLifetime{5};
 
-// A server as the person gave it in the fields: the host text and the port the query goes to.
-struct WatchedServer
-{
-    std::string host;
-    std::uint16_t port = 0;
-    bool operator==(const WatchedServer&) const = default;
-    // "HOST:PORT", as records, alerts and the timeline name the server.
-    std::string Text() const { return host + ":" + std::to_string(port); }
-};
+class WindowFeatures;
 
 class CMonitorDlg : public CDialog
 {
@@ -111,25 +98,9 @@ protected:
     LRESULT OnSocketEvent(WPARAM wParam, LPARAM lParam);
     void OnContextMenu(int controlId, const QPoint& globalPosition);
 
-    // The window's own commands, chosen from the window menu or a list's context menu; false for
-    // an identifier that is none of them.
-    bool RunWindowCommand(UINT command);
-    // Appends the copy entries and, unless `copyOnly`, the features' entries after them.
-    void AppendWindowCommands(CMenu& menu, bool copyOnly = false);
-    // Greys out and checks the commands' entries as the window's state is when `menu` opens.
-    void UpdateWindowCommands(CMenu& menu) const;
-    // Runs once after every parse of a reply that the display now shows; never for a query
-    // that failed.
+    // Hands the features the reply the display now shows; after every parse of a reply, never
+    // for a query that failed.
     void OnStandingsShown();
-
-    // The commands, each feature in a file of its own.
-    void OnCopyStandings();     // MonitorDlgShare.cpp
-    void OnCopyServerAddress(); // MonitorDlgShare.cpp
-    void OnAlerts();            // MonitorDlgAlerts.cpp
-    WatchAlerts& Alerts();      // MonitorDlgAlerts.cpp
-    void OnRecordMatch();       // MonitorDlgRecord.cpp
-    bool IsRecording() const;   // MonitorDlgRecord.cpp
-    void OnTimeline();          // MonitorDlgTimeline.cpp
 
 private:
     // Tests and benchmarks reach the members below through this one class (ui/MonitorDlgSeam.h).
@@ -162,9 +133,7 @@ private:
     std::string team3TotalText;
     std::string team3Label;
 
-    std::unique_ptr<CMenu> contextMenu;  // the lists' context menu, built anew at each request
-    std::unique_ptr<WatchAlerts> alerts; // made at the first use, by Alerts()
-    HICON appIcon;                       // shared: never destroyed
+    HICON appIcon;                              // shared: never destroyed
     std::unique_ptr<CClientSocket> querySocket; // the query in progress
     // The 14 colour swatches, built at initialisation; owned here, borrowed by the player list.
     CImageList colorImages;
@@ -215,36 +184,14 @@ private:
     std::optional<LookedUpAddress> lookedUpAddress;
     std::vector<std::int32_t> rowUserIds; // the user id of each player row, top to bottom
 
-    // Sharing (MonitorDlgShare.cpp): the standings as the display last showed them, the opener
-    // of the Observe button (made at its first press), and the server in the host and port
-    // fields as Watch Server reads them: nothing for an empty host or port 0.
-    std::optional<ShownStandings> shownStandings;
-    std::unique_ptr<ObserveLauncher> observeLauncher;
+    // The server in the host and port fields as Watch Server reads them: nothing for an empty
+    // host or port 0.
     std::optional<WatchedServer> ServerInFields() const;
-    void KeepShownStandings(); // from OnStandingsShown
-    void InstallCopyKey();     // Ctrl+C in the player list copies the standings
 
     // The team mode the totals are taken with: what the radio pair shows (Skin with neither on).
     TeamMode ShownTeamMode() const;
 
-    // Recording (MonitorDlgRecord.cpp): the open record, null while not recording; appends the
-    // shown standings after each reply and stops, with one box, when that fails. Tests give a
-    // stand-in for the save dialog.
-    std::unique_ptr<RecordWriter> recorder;
-    std::chrono::system_clock::time_point recordingStarted;
-    std::function<std::optional<std::string>()> chooseRecordFile;
-    void RecordStandings();
-
-    // The timeline (MonitorDlgTimeline.cpp): the watch's points, collected from the first reply
-    // (a new server starts a new watch), and its window, made when first chosen as a window of
-    // the dialog's widget (a modal dialog blocks other windows). The widget ends it with itself;
-    // if the dialog ends first, the window still goes before the points it borrows.
-    struct TimelineWindow
-    {
-        QPointer<CTimelineWnd> window;
-        ~TimelineWindow() { delete window.data(); }
-    };
-    TimelineModel timelineWatch;
-    TimelineWindow timelineWindow;
-    void AddTimelinePoint();
+    // What the window does beyond the described dialog (ui/features/): copy and observe,
+    // recording, the timeline, alerts, and their menu entries. Last, so it goes first.
+    std::unique_ptr<WindowFeatures> features;
 };

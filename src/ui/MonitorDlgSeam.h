@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ui/MonitorDlg.h"
+#include "ui/features/WindowFeatures.h"
 
 class MonitorDlgSeam
 {
@@ -23,9 +24,9 @@ public:
           status(dialog.status), totals(dialog.totals),
           infoRefreshCountdown(dialog.infoRefreshCountdown), savedColor(dialog.savedColor),
           savedSkin(dialog.savedSkin), replyText(dialog.replyText), timerId(dialog.timerId),
-          standingsServer(dialog.standingsServer), contextMenu(dialog.contextMenu),
-          chooseRecordFile(dialog.chooseRecordFile), timelineWindow(dialog.timelineWindow.window),
-          alerts(dialog.alerts)
+          standingsServer(dialog.standingsServer), contextMenu(dialog.features->contextMenu),
+          chooseRecordFile(dialog.features->record.chooseRecordFile),
+          timelineWindow(dialog.features->timeline.window), alerts(dialog.features->alerts.alerts)
     {}
 
     CListCtrl& playerList;

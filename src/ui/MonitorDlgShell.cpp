@@ -5,6 +5,7 @@
 #include "res/ResourceIds.h"
 #include "ui/AboutDlg.h"
 #include "ui/MonitorDlg.h"
+#include "ui/features/WindowFeatures.h"
 
 namespace {
 
@@ -20,7 +21,12 @@ void RunAboutBox()
 
 void CMonitorDlg::OnSysCommand(UINT id, LPARAM lParam)
 {
-    if (RunWindowCommand(id & kSystemCommandMask))
+    const UINT command = id & kSystemCommandMask;
+    if (command == kAboutCommand) {
+        OnAbout();
+        return;
+    }
+    if (features->RunCommand(command))
         return;
     CDialog::OnSysCommand(id, lParam);
 }

@@ -9,6 +9,7 @@
 #include "status/DecimalText.h"
 #include "status/StatusWireFormat.h"
 #include "ui/MonitorDlg.h"
+#include "ui/features/WindowFeatures.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -269,7 +270,7 @@ void CMonitorDlg::OnStop()
         DestroyQuerySocket();
     lookedUpAddress.reset();
     infoRefreshCountdown = 0;
-    Alerts().OnWatchStopped();
+    features->OnWatchStopped();
 }
 
 void CMonitorDlg::OnChangeHost()

@@ -8,8 +8,8 @@
 #include "ShownDialogFixture.h"
 #include "framework/Menu.h"
 #include "res/ResourceIds.h"
-#include "ui/AlertSettings.h"
-#include "ui/AlertsDlg.h"
+#include "ui/features/AlertSettings.h"
+#include "ui/features/AlertsDlg.h"
 #include "ui/MonitorDlg.h"
 #include "ui/MonitorDlgSeam.h"
 

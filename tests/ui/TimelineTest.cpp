@@ -10,9 +10,9 @@
 #include "SpecialFiles.h"
 #include "TestData.h"
 #include "report/MatchRecord.h"
-#include "ui/TimelineChart.h"
-#include "ui/TimelineWnd.h"
-#include "ui/UserSettings.h"
+#include "ui/features/TimelineChart.h"
+#include "ui/features/TimelineWnd.h"
+#include "ui/features/UserSettings.h"
 
 #include <QApplication>
 #include <QFile>

@@ -2,12 +2,12 @@
 // The timeline window: a picture that fills it, a note line, and its buttons. The file dialogs
 // and the error boxes run nested event loops: replies keep arriving and are added meanwhile. A
 // record is read by a QThread that touches only the RecordLoad it shares with the window.
-#include "ui/TimelineWnd.h"
+#include "ui/features/TimelineWnd.h"
 
 #include "framework/MessageBox.h"
 #include "framework/Text.h"
-#include "ui/TimelineChart.h"
-#include "ui/UserSettings.h"
+#include "ui/features/TimelineChart.h"
+#include "ui/features/UserSettings.h"
 
 #include <QBoxLayout>
 #include <QBuffer>

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "status/Result.h"
-#include "ui/TimelineModel.h"
+#include "ui/features/TimelineModel.h"
 
 #include <QWidget>
 #include <memory>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Timeline points kept in a deque: appended at the back, the oldest dropped at the front.
-#include "ui/TimelineModel.h"
+#include "ui/features/TimelineModel.h"
 
 void TimelineModel::Reset(std::string newServer)
 {

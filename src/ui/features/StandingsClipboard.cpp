@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The clipboard's forms of the standings and of the server's address.
-#include "ui/StandingsClipboard.h"
+#include "ui/features/StandingsClipboard.h"
 
 #include "framework/Text.h"
 #include "report/HtmlOutput.h"
 #include "report/JsonOutput.h"
 #include "report/TextOutput.h"
-#include "ui/ServerUrl.h"
+#include "ui/features/ServerUrl.h"
 
 #include <sstream>
 

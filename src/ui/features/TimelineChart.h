@@ -5,7 +5,7 @@
 // short-lived value.
 #pragma once
 
-#include "ui/TimelineModel.h"
+#include "ui/features/TimelineModel.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The Alerts dialog: its check boxes and number exchanged with an event selection.
-#include "ui/AlertsDlg.h"
+#include "ui/features/AlertsDlg.h"
 
 #include "res/ResourceIds.h"
 

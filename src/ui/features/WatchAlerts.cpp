@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // From standings to a notification: compare, keep the chosen events, word them.
-#include "ui/WatchAlerts.h"
+#include "ui/features/WatchAlerts.h"
 
 #include "framework/Text.h"
 #include "status/ReadableText.h"

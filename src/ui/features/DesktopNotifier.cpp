@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The notification service's two methods we use, GetCapabilities (before each notification, to
 // learn whether the body may hold markup) and Notify, called asynchronously.
-#include "ui/DesktopNotifier.h"
+#include "ui/features/DesktopNotifier.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

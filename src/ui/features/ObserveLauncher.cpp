@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The look-up of the qw:// handler through xdg-mime, and the opening of the URL with it.
-#include "ui/ObserveLauncher.h"
+#include "ui/features/ObserveLauncher.h"
 
 #include <QDesktopServices>
 #include <QProcess>

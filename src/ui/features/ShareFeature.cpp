@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Sharing what the window shows: the standings and the server's address on the clipboard, and
 // the Observe button, which opens the server in the person's QuakeWorld client.
+#include "ui/features/ShareFeature.h"
+
 #include "framework/MessageBox.h"
-#include "res/ResourceIds.h"
-#include "status/DecimalText.h"
-#include "ui/MonitorDlg.h"
-#include "ui/ServerUrl.h"
+#include "ui/features/ServerUrl.h"
 
 #include <QClipboard>
 #include <QDateTime>
@@ -55,52 +54,55 @@ void ShowObserveNotice()
 
 } // namespace
 
-std::optional<WatchedServer> CMonitorDlg::ServerInFields() const
+ShareFeature::ShareFeature(const FeatureOwner& owner) : owner(owner)
+{}
+
+void ShareFeature::InstallCopyKey(QWidget* playerList)
 {
-    // Read from the controls: what the person sees now, typed but not yet saved.
-    const std::string host = hostEdit.GetWindowText();
-    // As Watch Server reads it: the low 16 bits of the number.
-    const auto port = static_cast<std::uint16_t>(DecimalTextToInt(portCombo.GetWindowText()));
-    if (host.empty() || port == 0)
-        return std::nullopt;
-    return WatchedServer{host, port};
+    // The filter belongs to the list and ends with it.
+    playerList->installEventFilter(new CopyKeyFilter(playerList, [this] { CopyStandings(); }));
 }
 
-void CMonitorDlg::KeepShownStandings()
+void ShareFeature::OnStandingsShown(const ShownReply& reply)
 {
     shownStandings = ShownStandings{
-        {{status, totals}, {team1Text, team2Text, team3Text}},
+        {{reply.status, reply.totals}, reply.teamTexts},
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString()};
 }
 
-void CMonitorDlg::InstallCopyKey()
+bool ShareFeature::CanCopyStandings() const
 {
-    // Only while the player list has the focus: in an edit, Ctrl+C copies the edit's text.
-    QWidget* list = GetDlgItemWidget(kPlayerListId);
-    list->installEventFilter(new CopyKeyFilter(list, [this] { OnCopyStandings(); }));
+    // Copying copies what the window shows, so there must be standings on screen.
+    return owner.shownServer().has_value();
 }
 
-void CMonitorDlg::OnCopyStandings()
+bool ShareFeature::CanCopyServerAddress() const
+{
+    return owner.serverInFields().has_value();
+}
+
+void ShareFeature::CopyStandings()
 {
     // The menus grey the entry without standings; Ctrl+C does nothing then.
-    if (!standingsServer || !shownStandings)
+    const std::optional<WatchedServer> server = owner.shownServer();
+    if (!server || !shownStandings)
         return;
-    QGuiApplication::clipboard()->setMimeData(
-        StandingsMimeData(shownStandings->standings, standingsServer->host, standingsServer->port,
-                          shownStandings->localTime)
-            .release());
+    QGuiApplication::clipboard()->setMimeData(StandingsMimeData(shownStandings->standings,
+                                                                server->host, server->port,
+                                                                shownStandings->localTime)
+                                                  .release());
 }
 
-void CMonitorDlg::OnCopyServerAddress()
+void ShareFeature::CopyServerAddress()
 {
-    if (const std::optional<WatchedServer> server = ServerInFields())
+    if (const std::optional<WatchedServer> server = owner.serverInFields())
         QGuiApplication::clipboard()->setMimeData(
             ServerAddressMimeData(server->host, server->port).release());
 }
 
-void CMonitorDlg::OnObserve()
+void ShareFeature::Observe()
 {
-    const std::optional<WatchedServer> server = ServerInFields();
+    const std::optional<WatchedServer> server = owner.serverInFields();
     const std::optional<QUrl> url =
         server ? ServerUrl(server->host, server->port, QStringLiteral("/observe")) : std::nullopt;
     if (!url) {

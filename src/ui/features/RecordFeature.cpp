@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Recording a match: every reply the window shows, appended to a file as a match-record line by
 // the same writer as tallyhawk-query --record. A failed write ends the recording with one box.
+#include "ui/features/RecordFeature.h"
+
 #include "framework/MessageBox.h"
 #include "framework/Text.h"
+#include "framework/Wnd.h"
 #include "report/MatchRecord.h"
-#include "ui/MonitorDlg.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -20,7 +22,10 @@ std::string ShownText(const std::string& localText)
 
 } // namespace
 
-void CMonitorDlg::OnRecordMatch()
+RecordFeature::RecordFeature(const FeatureOwner& owner) : owner(owner)
+{}
+
+void RecordFeature::ToggleRecording()
 {
     if (recorder) {
         recorder.reset();
@@ -33,9 +38,9 @@ void CMonitorDlg::OnRecordMatch()
         // Nested loop: ticks and replies go on meanwhile; they are not recorded until a file is
         // chosen. A record is appended to, so choosing an existing one asks nothing.
         const QString chosen = QFileDialog::getSaveFileName(
-            GetSafeHwnd(), QStringLiteral("Record Match"), QStringLiteral("match.jsonl"),
-            QStringLiteral("Match records (*.jsonl);;All files (*)"), nullptr,
-            QFileDialog::DontConfirmOverwrite);
+            owner.window->GetSafeHwnd(), QStringLiteral("Record Match"),
+            QStringLiteral("match.jsonl"), QStringLiteral("Match records (*.jsonl);;All files (*)"),
+            nullptr, QFileDialog::DontConfirmOverwrite);
         if (!chosen.isEmpty())
             path = QFile::encodeName(chosen).toStdString();
     }
@@ -51,29 +56,24 @@ void CMonitorDlg::OnRecordMatch()
     recordingStarted = std::chrono::system_clock::now();
 }
 
-bool CMonitorDlg::IsRecording() const
+void RecordFeature::OnStandingsShown(const ShownReply& reply)
 {
-    return recorder != nullptr;
-}
-
-void CMonitorDlg::RecordStandings()
-{
-    if (!recorder || !standingsServer)
+    if (!recorder || !reply.server)
         return;
     RecordContext context;
     context.time = std::chrono::system_clock::now();
     context.recordingStarted = recordingStarted;
-    context.server = standingsServer->Text();
-    context.teamMode = ShownTeamMode();
-    context.teamTexts = {team1Text, team2Text, team3Text};
+    context.server = reply.server->Text();
+    context.teamMode = reply.teamMode;
+    context.teamTexts = reply.teamTexts;
     const ::Result<bool> appended =
-        recorder->Append(FormatRecordLine(context, ReplyStandings{status, totals}));
+        recorder->Append(FormatRecordLine(context, ReplyStandings{reply.status, reply.totals}));
     if (appended)
         return;
     recorder.reset();
     // Shown once the reply's handling has ended rather than inside the socket's report; the
     // recording has stopped already, so the replies that arrive while it is open add no box.
-    QTimer::singleShot(0, GetSafeHwnd(), [message = ShownText(appended.Error())] {
+    QTimer::singleShot(0, owner.window->GetSafeHwnd(), [message = ShownText(appended.Error())] {
         AfxMessageBox(message + "\n\nThe recording has stopped.");
     });
 }

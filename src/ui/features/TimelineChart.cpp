@@ -2,7 +2,7 @@
 // Drawing the timeline with QPainter. A day of replies every 5 seconds is far more points than
 // pixels, so each line is reduced to the first, lowest, highest and last value of each pixel
 // column before it is drawn: the same picture, a bounded cost.
-#include "ui/TimelineChart.h"
+#include "ui/features/TimelineChart.h"
 
 #include "framework/PackedDib.h"
 #include "framework/Resources.h"

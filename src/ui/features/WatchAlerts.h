@@ -7,7 +7,7 @@
 #include "status/StatusModel.h"
 #include "status/WatchEvent.h"
 #include "status/WatchEventTracker.h"
-#include "ui/DesktopNotifier.h"
+#include "ui/features/DesktopNotifier.h"
 
 #include <memory>
 #include <string>

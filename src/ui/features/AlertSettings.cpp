@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The kept alerts in QSettings' native format for the user scope.
-#include "ui/AlertSettings.h"
+#include "ui/features/AlertSettings.h"
 
-#include "ui/UserSettings.h"
+#include "ui/features/UserSettings.h"
 
 #include <QStringList>
 

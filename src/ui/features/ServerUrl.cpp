@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The qw:// URL of a server.
-#include "ui/ServerUrl.h"
+#include "ui/features/ServerUrl.h"
 
 #include "framework/Text.h"
 

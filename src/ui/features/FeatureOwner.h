@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// What the window's features see of the window that holds them: a narrow view the dialog builds
+// for its hub, and the reply it hands them once per shown reply. GUI thread only.
+#pragma once
+
+#include "status/StandingsTotals.h"
+#include "status/StatusModel.h"
+#include "status/TeamMode.h"
+#include "ui/WatchedServer.h"
+
+#include <functional>
+#include <optional>
+
+class CWnd;
+
+struct FeatureOwner
+{
+    // The window: the parent of the features' dialogs, windows and boxes. It outlives them.
+    CWnd* window = nullptr;
+    // The server in the host and port fields as Watch Server reads them, typed but not yet
+    // saved: nothing for an empty host or port 0.
+    std::function<std::optional<WatchedServer>()> serverInFields;
+    // Where the standings on screen came from; nothing while none are shown.
+    std::function<std::optional<WatchedServer>()> shownServer;
+};
+
+// One reply as the display now shows it: the parsed standings, the team setup they were totalled
+// with, and the server they came from (nothing when unknown). The references live for the call.
+struct ShownReply
+{
+    const StatusModel& status;
+    const StandingsTotals& totals;
+    TeamMode teamMode;
+    TeamTexts teamTexts;
+    std::optional<WatchedServer> server;
+};

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// RecordFeature: recording a match. Every reply the window shows is appended to a file as a
+// match-record line by the same writer as tallyhawk-query --record; a failed write ends the
+// recording with one box. GUI thread only.
+#pragma once
+
+#include "report/RecordWriter.h"
+#include "ui/features/FeatureOwner.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class RecordFeature
+{
+public:
+    // `owner` outlives the feature.
+    explicit RecordFeature(const FeatureOwner& owner);
+
+    // Record Match: asks for a file and starts recording to it, or stops a recording.
+    void ToggleRecording();
+    bool IsRecording() const { return recorder != nullptr; }
+    // Appends the shown reply while recording.
+    void OnStandingsShown(const ShownReply& reply);
+
+private:
+    // Tests give a stand-in for the save dialog (tests/support/MonitorDlgSeam.h).
+    friend class MonitorDlgSeam;
+
+    const FeatureOwner& owner;
+    std::unique_ptr<RecordWriter> recorder; // the open record, null while not recording
+    std::chrono::system_clock::time_point recordingStarted;
+    std::function<std::optional<std::string>()> chooseRecordFile;
+};
