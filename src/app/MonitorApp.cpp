@@ -8,8 +8,8 @@
 #include "framework/Resources.h"
 #include "framework/SocketStartup.h"
 #include "res/ResourceIds.h"
-#include "ui/features/AlertSettings.h"
 #include "ui/MonitorDlg.h"
+#include "ui/features/AlertSettings.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

@@ -8,10 +8,10 @@
 #include "ShownDialogFixture.h"
 #include "framework/Menu.h"
 #include "res/ResourceIds.h"
-#include "ui/features/AlertSettings.h"
-#include "ui/features/AlertsDlg.h"
 #include "ui/MonitorDlg.h"
 #include "ui/MonitorDlgSeam.h"
+#include "ui/features/AlertSettings.h"
+#include "ui/features/AlertsDlg.h"
 
 #include <QAction>
 #include <QApplication>
