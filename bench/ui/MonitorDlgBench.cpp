@@ -2,9 +2,9 @@
 // Start-up and exchange costs of the monitor dialog on the offscreen platform: from construction
 // to the first shown frame, and one loading exchange (run after every reply) with and without
 // changed members.
+#include "MonitorDlgSeam.h"
 #include "QtBenchmark.h"
 #include "ui/MonitorDlg.h"
-#include "ui/MonitorDlgSeam.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

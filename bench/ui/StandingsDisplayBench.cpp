@@ -2,12 +2,12 @@
 // The standings display's costs on the offscreen platform: one RefreshDisplay of a full server
 // (33 rows), with and without the serverinfo rebuild, and building the colour image list from
 // the swatch strip (decoding included).
+#include "MonitorDlgSeam.h"
 #include "framework/ImageList.h"
 #include "framework/PackedDib.h"
 #include "framework/Resources.h"
 #include "res/ResourceIds.h"
 #include "ui/MonitorDlg.h"
-#include "ui/MonitorDlgSeam.h"
 
 #include <benchmark/benchmark.h>
 #include <string>

@@ -4,11 +4,11 @@
 // standings beside the bare round trip, and the wake-ups of a minute of watching. Queries from
 // any free local port, so it runs beside a watching window.
 #include "DemoServerRunner.h"
+#include "MonitorDlgSeam.h"
 #include "framework/WindowTimers.h"
 #include "res/ResourceIds.h"
 #include "status/StatusWireFormat.h"
 #include "ui/MonitorDlg.h"
-#include "ui/MonitorDlgSeam.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -61,7 +61,6 @@ public:
     WatchedServer() : server({"--speed", "0", "--players", "16", "--teams", "2"})
     {
         dialog.Create();
-        dialog.queryLocalPort = 0;
         dialog.CheckRadioButton(kColorRadioId, kSkinRadioId, kSkinRadioId);
         Seam(dialog).hostText = "127.0.0.1";
         Seam(dialog).portText = std::to_string(server.Port());
@@ -89,7 +88,7 @@ public:
 
 private:
     DemoServerRunner server;
-    CMonitorDlg dialog;
+    CMonitorDlg dialog{MonitorOptions{.queryLocalPort = 0}}; // from any free local port
     long replies = 0;
 };
 

@@ -13,11 +13,23 @@
 #include "status/DecimalText.h"
 #include "ui/features/WindowFeatures.h"
 
-CMonitorDlg::CMonitorDlg()
+CMonitorDlg::CMonitorDlg(MonitorOptions chosen)
     : CDialog(kMonitorDialogId, nullptr), appIcon(AfxLoadIcon(kApplicationIconId)),
+      options(std::move(chosen)),
       features(std::make_unique<WindowFeatures>(FeatureOwner{
           this, [this] { return ServerInFields(); }, [this] { return standingsServer; }}))
-{}
+{
+    if (!options.hostResolver)
+        options.hostResolver = MakeSystemHostResolver();
+}
+
+void CMonitorDlg::SetHostResolver(std::unique_ptr<HostResolver> resolver)
+{
+    // The cycle waiting for the old resolver's answer has sent nothing: it ends here.
+    if (hostLookupPending)
+        DestroyQuerySocket();
+    options.hostResolver = resolver ? std::move(resolver) : MakeSystemHostResolver();
+}
 
 void CMonitorDlg::SetServer(std::optional<std::string> host, std::optional<std::string> port)
 {

@@ -44,10 +44,21 @@ inline constexpr std::chrono::minutes kLookedUpAddressLifetime{5};
 
 class WindowFeatures;
 
+// How the dialog queries; chosen when it is built, changeable between watches.
+struct MonitorOptions
+{
+    // The local UDP port of every query; tests choose 0 (any free port) so that they run beside a
+    // window that is watching.
+    unsigned queryLocalPort = kQueryLocalPort;
+    // Looks host names up without blocking the window; tests give a stand-in. Null: the
+    // system's resolver.
+    std::unique_ptr<HostResolver> hostResolver = nullptr;
+};
+
 class CMonitorDlg : public CDialog
 {
 public:
-    CMonitorDlg();
+    explicit CMonitorDlg(MonitorOptions options = {});
     ~CMonitorDlg() override;
 
     // Fills the host and port fields before the window shows (the program's command line); a
@@ -56,11 +67,11 @@ public:
     // The alerts to tell from now on (the Alerts dialog's choice, or the command line's).
     void ChooseAlerts(const EventSelection& alerts);
 
-    // The local UDP port of every query; tests choose 0 (any free port) so that they run beside a
-    // window that is watching.
-    unsigned queryLocalPort = kQueryLocalPort;
-    // Looks host names up without blocking the window; tests put a stand-in here.
-    std::unique_ptr<HostResolver> hostResolver = MakeSystemHostResolver();
+    // The options as they are now. A change takes effect at the next query cycle; a look-up
+    // under way is abandoned with the resolver it runs on (null: the system's).
+    const MonitorOptions& Options() const { return options; }
+    void SetQueryLocalPort(unsigned port) { options.queryLocalPort = port; }
+    void SetHostResolver(std::unique_ptr<HostResolver> resolver);
 
     // The parse's dialog side: reads `text` into the status model, then ComputeTotals,
     // SortPlayersByFrags, RefreshDisplay and the countdown step; an empty text shows "Server Did
@@ -174,6 +185,7 @@ private:
         std::chrono::steady_clock::time_point lookedUpAt;
     };
 
+    MonitorOptions options; // its resolver is never null
     int openQueryBoxes = 0;
     WatchedServer queryServer;                    // the server of the current query cycle
     std::optional<WatchedServer> standingsServer; // where the standings on screen came from

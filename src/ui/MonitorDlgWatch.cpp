@@ -88,7 +88,7 @@ bool CMonitorDlg::IsQuerySocket(LPARAM handleIdentity) const
 void CMonitorDlg::DestroyQuerySocket()
 {
     if (hostLookupPending) {
-        hostResolver->Abandon();
+        options.hostResolver->Abandon();
         hostLookupPending = false;
     }
     querySocket.reset();
@@ -136,7 +136,7 @@ void CMonitorDlg::OnWatchServer()
     // Closes the previous query's handle, which frees the local port for the new one.
     DestroyQuerySocket();
     querySocket = std::make_unique<CClientSocket>(this);
-    if (!querySocket->Create(queryLocalPort, SOCK_DGRAM, kQuerySocketEvents)) {
+    if (!querySocket->Create(options.queryLocalPort, SOCK_DGRAM, kQuerySocketEvents)) {
         DestroyQuerySocket();
         ShowQueryBox([] { AfxMessageBox("THIS IS VERY WEIRD. CREATE SOCKET FAILED"); });
         return;
@@ -156,7 +156,7 @@ void CMonitorDlg::OnWatchServer()
     // STOP abandons the look-up.
     hostLookupPending = true;
     const LPARAM identity = querySocket->HandleIdentity();
-    hostResolver->Start(hostText, [this, identity](const HostLookupAnswer& answer) {
+    options.hostResolver->Start(hostText, [this, identity](const HostLookupAnswer& answer) {
         OnHostLookedUp(identity, answer);
     });
 }

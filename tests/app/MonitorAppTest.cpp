@@ -6,10 +6,10 @@
 #include "DialogDriver.h"
 #include "EventLoopWait.h"
 #include "MessageBoxRecorder.h"
+#include "MonitorDlgSeam.h"
 #include "ScriptedUdpPeer.h"
 #include "res/ResourceIds.h"
 #include "ui/MonitorDlg.h"
-#include "ui/MonitorDlgSeam.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -63,7 +63,7 @@ protected:
     bool eventFilter(QObject*, QEvent*) override
     {
         if (auto* dialog = static_cast<CMonitorDlg*>(AfxGetMainWnd()))
-            dialog->queryLocalPort = 0;
+            dialog->SetQueryLocalPort(0);
         return false;
     }
 };

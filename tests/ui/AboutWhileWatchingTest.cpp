@@ -4,11 +4,11 @@
 // watching window.
 #include "DialogDriver.h"
 #include "EventLoopWait.h"
+#include "MonitorDlgSeam.h"
 #include "ScriptedUdpPeer.h"
 #include "ShownDialogFixture.h"
 #include "res/ResourceIds.h"
 #include "ui/MonitorDlg.h"
-#include "ui/MonitorDlgSeam.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         ShownMainWindowFixture::SetUp();
-        dialog.queryLocalPort = 0;
+        dialog.SetQueryLocalPort(0);
     }
 
     ScriptedUdpPeer peer; // answers only when told to

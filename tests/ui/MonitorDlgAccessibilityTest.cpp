@@ -2,10 +2,10 @@
 // The monitor dialog as a screen reader hears it: every field by its caption, the team fields by
 // the caption of the chosen mode, the totals together with what they total.
 #include "DialogDriver.h"
+#include "MonitorDlgSeam.h"
 #include "ShownDialogFixture.h"
 #include "res/ResourceIds.h"
 #include "ui/MonitorDlg.h"
-#include "ui/MonitorDlgSeam.h"
 
 #include <QAccessible>
 #include <gtest/gtest.h>

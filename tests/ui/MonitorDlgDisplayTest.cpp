@@ -3,6 +3,7 @@
 // serverinfo list and its pace, the totals and their colours, and the team-mode switch.
 #include "DialogDriver.h"
 #include "EventLoopWait.h"
+#include "MonitorDlgSeam.h"
 #include "ShownDialogFixture.h"
 #include "framework/ImageList.h"
 #include "framework/ListViewWidget.h"
@@ -10,7 +11,6 @@
 #include "res/ResourceIds.h"
 #include "status/StatusWireFormat.h"
 #include "ui/MonitorDlg.h"
-#include "ui/MonitorDlgSeam.h"
 
 #include <QAccessible>
 #include <QApplication>

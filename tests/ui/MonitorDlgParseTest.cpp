@@ -3,10 +3,10 @@
 // mode the radio buttons show; an empty text only tells the user; the countdown that paces the
 // serverinfo list.
 #include "DialogDriver.h"
+#include "MonitorDlgSeam.h"
 #include "ShownDialogFixture.h"
 #include "res/ResourceIds.h"
 #include "ui/MonitorDlg.h"
-#include "ui/MonitorDlgSeam.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -2,10 +2,10 @@
 // The paste field: a pasted server line is split into host and port when the field loses the
 // focus; getting the focus empties it and shows every member again.
 #include "DialogDriver.h"
+#include "MonitorDlgSeam.h"
 #include "ShownDialogFixture.h"
 #include "res/ResourceIds.h"
 #include "ui/MonitorDlg.h"
-#include "ui/MonitorDlgSeam.h"
 
 #include <gtest/gtest.h>
 

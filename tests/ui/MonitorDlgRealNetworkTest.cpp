@@ -107,7 +107,7 @@ TEST_F(RealNetwork, RepeatedAnswersToOneQueryShowOneReply)
 // on its way when the second cycle starts, reaches the second socket, and so does the second.
 TEST_F(RealNetwork, WatchingAgainWhileAReplyIsOnItsWayShowsOneReply)
 {
-    dialog.queryLocalPort = UnusedUdpPort();
+    dialog.SetQueryLocalPort(UnusedUdpPort());
     peer.ReplyWith({Reply("Arena", Players(2))});
     peer.DelayReplies(300ms);
     WatchPeer();

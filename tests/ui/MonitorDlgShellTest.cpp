@@ -4,11 +4,11 @@
 #include "DialogDriver.h"
 #include "EventLoopWait.h"
 #include "MessageBoxRecorder.h"
+#include "MonitorDlgSeam.h"
 #include "ShownDialogFixture.h"
 #include "framework/DialogUnits.h"
 #include "res/ResourceIds.h"
 #include "ui/MonitorDlg.h"
-#include "ui/MonitorDlgSeam.h"
 
 #include <QApplication>
 #include <QImage>

@@ -6,10 +6,10 @@
 #include "DialogDriver.h"
 #include "EventLoopWait.h"
 #include "MessageBoxRecorder.h"
+#include "MonitorDlgSeam.h"
 #include "ShownDialogFixture.h"
 #include "framework/Menu.h"
 #include "res/ResourceIds.h"
-#include "ui/MonitorDlgSeam.h"
 
 #include <QComboBox>
 #include <QLineEdit>

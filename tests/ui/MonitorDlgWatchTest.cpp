@@ -85,8 +85,8 @@ TEST_F(WatchCycle, ReplyIsReadIntoStandingsInBothTeamModes)
 TEST_F(WatchCycle, RequestLeavesLocalPort27000ByDefaultForTheLow16BitsOfThePort)
 {
     CMonitorDlg asStarted;
-    ASSERT_EQ(asStarted.queryLocalPort, kQueryLocalPort);
-    dialog.queryLocalPort = kQueryLocalPort;
+    ASSERT_EQ(asStarted.Options().queryLocalPort, kQueryLocalPort);
+    dialog.SetQueryLocalPort(kQueryLocalPort);
     ScriptedUdpPeer peer;
     WatchServer("127.0.0.1", 65536 + peer.Port());
     if (boxes.Texts() == std::vector<std::string>{"THIS IS VERY WEIRD. CREATE SOCKET FAILED"})
@@ -165,7 +165,7 @@ TEST_F(WatchCycle, SocketThatCannotBeMadeOrConnectedIsReportedAndTheTimerRetries
         captions.clear();
         PortHolder holder;
         ASSERT_TRUE(holder.bound);
-        dialog.queryLocalPort = failure.holdLocalPort ? holder.port : 0;
+        dialog.SetQueryLocalPort(failure.holdLocalPort ? holder.port : 0);
         WatchServer(failure.host, kDefaultServerPort);
         if (!failure.holdLocalPort)
             resolver.Answer(HostLookupAnswer{std::nullopt, "Name or service not known"});

@@ -8,6 +8,7 @@
 #include "DemoServerRunner.h"
 #include "DialogDriver.h"
 #include "EventLoopWait.h"
+#include "MonitorDlgSeam.h"
 #include "PortHolder.h"
 #include "ShownDialogFixture.h"
 #include "framework/Text.h"
@@ -15,7 +16,6 @@
 #include "net/HostResolver.h"
 #include "res/ResourceIds.h"
 #include "ui/MonitorDlg.h"
-#include "ui/MonitorDlgSeam.h"
 
 #include <QWidget>
 #include <algorithm>
@@ -81,7 +81,7 @@ protected:
     void SetUp() override
     {
         ShownDialogFixture::SetUp();
-        dialog.queryLocalPort = 0;
+        dialog.SetQueryLocalPort(0);
         dialog.CheckRadioButton(kColorRadioId, kSkinRadioId, kSkinRadioId);
         QObject::connect(dialog.GetSafeHwnd(), &QWidget::windowTitleChanged,
                          [this](const QString& title) { captions.push_back(ToBytes(title)); });
@@ -132,7 +132,7 @@ protected:
     {
         auto resolver = std::make_unique<StandInResolver>();
         StandInResolver& standIn = *resolver;
-        dialog.hostResolver = std::move(resolver);
+        dialog.SetHostResolver(std::move(resolver));
         return standIn;
     }
 

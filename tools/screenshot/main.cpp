@@ -4,11 +4,11 @@
 // --server it shows the window as it opens; with --server it fills in host and port (and the
 // team skins, if given), presses "Watch Server" and takes the picture after N parsed replies
 // (default 1). For the README and layout reviews.
+#include "MonitorDlgSeam.h"
 #include "framework/MessageBox.h"
 #include "framework/Text.h"
 #include "res/ResourceIds.h"
 #include "ui/MonitorDlg.h"
-#include "ui/MonitorDlgSeam.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -149,10 +149,9 @@ int main(int argc, char** argv)
         std::fputs(kUsage, stderr);
         return 2;
     }
-    CMonitorDlg dialog;
     // A picture needs no particular local port; taking any free one lets it be made beside a
     // window that is watching.
-    dialog.queryLocalPort = 0;
+    CMonitorDlg dialog(MonitorOptions{.queryLocalPort = 0});
     if (!dialog.Create())
         return 1;
     QApplication::processEvents();

@@ -5,11 +5,11 @@
 // instead. Also the Alerts dialog and the kept choice.
 #include "DialogDriver.h"
 #include "EventLoopWait.h"
+#include "MonitorDlgSeam.h"
 #include "ShownDialogFixture.h"
 #include "framework/Menu.h"
 #include "res/ResourceIds.h"
 #include "ui/MonitorDlg.h"
-#include "ui/MonitorDlgSeam.h"
 #include "ui/features/AlertSettings.h"
 #include "ui/features/AlertsDlg.h"
 

@@ -4,6 +4,7 @@
 // gives one box and stops; a file that is no regular file gives a box at once.
 #include "DialogDriver.h"
 #include "EventLoopWait.h"
+#include "MonitorDlgSeam.h"
 #include "ShownDialogFixture.h"
 #include "SpecialFiles.h"
 #include "framework/Menu.h"
@@ -11,7 +12,6 @@
 #include "res/ResourceIds.h"
 #include "status/StatusWireFormat.h"
 #include "ui/MonitorDlg.h"
-#include "ui/MonitorDlgSeam.h"
 
 #include <QAction>
 #include <QMenu>

@@ -4,11 +4,11 @@
 // and as a qw:// link, and nothing copied while there is nothing to copy.
 #include "DialogDriver.h"
 #include "EventLoopWait.h"
+#include "MonitorDlgSeam.h"
 #include "ShownDialogFixture.h"
 #include "framework/Menu.h"
 #include "res/ResourceIds.h"
 #include "ui/MonitorDlg.h"
-#include "ui/MonitorDlgSeam.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The one way in to the monitor dialog's own state, for tests and benchmarks: a reference to each
-// member, under the dialog's names. The program itself never uses it; its screenshot tool does.
+// The one way in to the monitor dialog's own state, for tests, benchmarks and the screenshot
+// tool: a reference to each member they read or set, under the dialog's names (a feature's
+// under the feature's). The program itself never uses it.
 #pragma once
 
 #include "ui/MonitorDlg.h"
@@ -17,13 +18,12 @@ public:
           totalFragsText(dialog.totalFragsText), serverNameText(dialog.serverNameText),
           team1Text(dialog.team1Text), team2Text(dialog.team2Text),
           team1TotalText(dialog.team1TotalText), team2TotalText(dialog.team2TotalText),
-          portText(dialog.portText), timeText(dialog.timeText), team1Label(dialog.team1Label),
-          team2Label(dialog.team2Label), pasteText(dialog.pasteText), team3Text(dialog.team3Text),
-          team3TotalText(dialog.team3TotalText), team3Label(dialog.team3Label),
+          portText(dialog.portText), timeText(dialog.timeText), pasteText(dialog.pasteText),
+          team3Text(dialog.team3Text), team3TotalText(dialog.team3TotalText),
           appIcon(dialog.appIcon), querySocket(dialog.querySocket), colorImages(dialog.colorImages),
           status(dialog.status), totals(dialog.totals),
           infoRefreshCountdown(dialog.infoRefreshCountdown), savedColor(dialog.savedColor),
-          savedSkin(dialog.savedSkin), replyText(dialog.replyText), timerId(dialog.timerId),
+          replyText(dialog.replyText), timerId(dialog.timerId),
           standingsServer(dialog.standingsServer), contextMenu(dialog.features->contextMenu),
           chooseRecordFile(dialog.features->record.chooseRecordFile),
           timelineWindow(dialog.features->timeline.window), alerts(dialog.features->alerts.alerts)
@@ -46,12 +46,9 @@ public:
     std::string& team2TotalText;
     std::string& portText;
     std::string& timeText;
-    std::string& team1Label;
-    std::string& team2Label;
     std::string& pasteText;
     std::string& team3Text;
     std::string& team3TotalText;
-    std::string& team3Label;
     HICON& appIcon;
     std::unique_ptr<CClientSocket>& querySocket;
     CImageList& colorImages;
@@ -59,10 +56,11 @@ public:
     StandingsTotals& totals;
     std::int32_t& infoRefreshCountdown;
     std::array<std::int32_t, 3>& savedColor;
-    std::array<std::string, 3>& savedSkin;
     std::string& replyText;
     UINT& timerId;
     std::optional<WatchedServer>& standingsServer;
+    // The features' (ui/features/): the lists' last context menu, the stand-in for Record
+    // Match's save dialog, the timeline's window, the alerts.
     std::unique_ptr<CMenu>& contextMenu;
     std::function<std::optional<std::string>()>& chooseRecordFile;
     QPointer<CTimelineWnd>& timelineWindow;
