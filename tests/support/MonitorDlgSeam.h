@@ -63,7 +63,7 @@ public:
     // Match's save dialog, the timeline's window, the alerts.
     std::unique_ptr<CMenu>& contextMenu;
     std::function<std::optional<std::string>()>& chooseRecordFile;
-    QPointer<CTimelineWnd>& timelineWindow;
+    QPointer<TimelineWindow>& timelineWindow;
     std::unique_ptr<WatchAlerts>& alerts;
 };
 

@@ -17,7 +17,7 @@ TimelineFeature::~TimelineFeature()
 void TimelineFeature::Show()
 {
     if (!window)
-        window = new CTimelineWnd(watch, owner.window->GetSafeHwnd());
+        window = new TimelineWindow(watch, owner.window->GetSafeHwnd());
     window->show();
     window->raise();
     window->activateWindow();

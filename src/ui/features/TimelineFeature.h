@@ -6,7 +6,7 @@
 
 #include "ui/features/FeatureOwner.h"
 #include "ui/features/TimelineModel.h"
-#include "ui/features/TimelineWnd.h"
+#include "ui/features/TimelineWindow.h"
 
 #include <QPointer>
 
@@ -30,5 +30,5 @@ private:
     TimelineModel watch;
     // A window of the owner's widget (a modal dialog blocks other windows), which ends it with
     // itself; if the feature ends first, the window still goes before the points it borrows.
-    QPointer<CTimelineWnd> window;
+    QPointer<TimelineWindow> window;
 };

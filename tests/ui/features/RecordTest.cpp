@@ -151,7 +151,7 @@ TEST_F(MonitorRecording, TimelineShowsTheWholeWatchAndFollowsIt)
     ShowReply(1, 0);
     ShowReply(4, 1);
     Choose(kTimelineCommand);
-    QPointer<CTimelineWnd>& timeline = Seam(dialog).timelineWindow;
+    QPointer<TimelineWindow>& timeline = Seam(dialog).timelineWindow;
     ASSERT_TRUE(timeline);
     EXPECT_TRUE(timeline->isVisible());
     EXPECT_TRUE(timeline->windowTitle().contains(QStringLiteral("127.0.0.1:27500")));

@@ -11,7 +11,7 @@
 #include "TestData.h"
 #include "report/MatchRecord.h"
 #include "ui/features/TimelineChart.h"
-#include "ui/features/TimelineWnd.h"
+#include "ui/features/TimelineWindow.h"
 #include "ui/features/UserSettings.h"
 
 #include <QApplication>
@@ -443,7 +443,7 @@ protected:
         return lines;
     }
 
-    QProgressDialog* Progress(const CTimelineWnd& window) const
+    QProgressDialog* Progress(const TimelineWindow& window) const
     {
         for (QProgressDialog* progress : window.findChildren<QProgressDialog*>())
             if (progress->isVisible() || window.Loading())
@@ -458,7 +458,7 @@ protected:
 
 TEST_F(TimelineWindowTest, OpenedRecordNamesServerDescribesTotalsAndNotesTheTornLine)
 {
-    CTimelineWnd window(watch);
+    TimelineWindow window(watch);
     const Result<bool> opened = window.OpenRecord(TestDataPath("timeline-match.jsonl"));
     ASSERT_TRUE(opened) << opened.Error();
     EXPECT_TRUE(window.windowTitle().contains(QStringLiteral("127.0.0.1:27500")));
@@ -482,7 +482,7 @@ TEST_F(TimelineWindowTest, OpenedRecordNamesServerDescribesTotalsAndNotesTheTorn
 TEST_F(TimelineWindowTest, FollowsTheWatchLive)
 {
     TimelineModel watch;
-    CTimelineWnd window(watch);
+    TimelineWindow window(watch);
     watch.Reset("demo.example:27500");
     watch.Add(kStart, Totals(1, 2, 0), TeamMode::Skin, {"red", "blue", ""});
     watch.Add(kStart + 5s, Totals(4, 2, 0), TeamMode::Skin, {"red", "blue", ""});
@@ -495,7 +495,7 @@ TEST_F(TimelineWindowTest, FollowsTheWatchLive)
 
 TEST_F(TimelineWindowTest, SavesPngAndSvgAndReportsAFolderThatIsNotThere)
 {
-    CTimelineWnd window(watch);
+    TimelineWindow window(watch);
     ASSERT_TRUE(window.OpenRecord(TestDataPath("timeline-match.jsonl")));
     window.show();
 
@@ -531,7 +531,7 @@ TEST_F(TimelineWindowTest, SvgHoldsHostileServerAndTeamTextsAsText)
     const TeamTexts texts{"R&D", "<3", "a\x01\x1Fz]]>\"'"};
     watch.Add(kStart, Totals(1, 2, 3), TeamMode::Skin, texts);
     watch.Add(kStart + 1min, Totals(4, 5, 6), TeamMode::Skin, texts);
-    CTimelineWnd window(watch);
+    TimelineWindow window(watch);
     window.show();
     const QString path = folder.filePath(QStringLiteral("t.svg"));
     ASSERT_TRUE(window.SavePicture(path));
@@ -571,12 +571,12 @@ TEST_F(TimelineWindowTest, SvgHoldsHostileServerAndTeamTextsAsText)
 TEST_F(TimelineWindowTest, RemembersItsSize)
 {
     {
-        CTimelineWnd window(watch);
+        TimelineWindow window(watch);
         window.show();
         window.resize(555, 333);
         window.close();
     }
-    CTimelineWnd again(watch);
+    TimelineWindow again(watch);
     EXPECT_EQ(again.size(), QSize(555, 333));
 }
 
@@ -605,12 +605,12 @@ TEST_F(TimelineWindowTest, RememberedSizeIsHeldToTheScreen)
     QSize fallback;
     {
         UserSettings().remove(QStringLiteral("timeline/size"));
-        fallback = CTimelineWnd(watch).size();
+        fallback = TimelineWindow(watch).size();
     }
     for (const SizeCase& sizeCase : cases) {
         SCOPED_TRACE(sizeCase.name);
         UserSettings().setValue(QStringLiteral("timeline/size"), sizeCase.remembered);
-        const CTimelineWnd window(watch);
+        const TimelineWindow window(watch);
         EXPECT_EQ(window.size(), sizeCase.expected.value_or(fallback));
         EXPECT_LE(window.width(), available.width());
         EXPECT_LE(window.height(), available.height());
@@ -636,7 +636,7 @@ TEST_F(TimelineWindowTest, InterleavedRecordingsShowTheLastOneWhole)
             file << FormatRecordLine(context, standings);
         }
     }
-    CTimelineWnd window(watch);
+    TimelineWindow window(watch);
     const Result<bool> opened = window.OpenRecord(path);
     ASSERT_TRUE(opened) << opened.Error();
     EXPECT_TRUE(window.windowTitle().contains(QStringLiteral("second.example:27500")));
@@ -654,7 +654,7 @@ TEST_F(TimelineWindowTest, ARecordIsReadBesideTheEventLoopAndShownOnceRead)
 {
     const std::string path = FilePath("day.jsonl");
     const int lines = WriteRecord(path, 48 * 1024 * 1024);
-    CTimelineWnd window(watch);
+    TimelineWindow window(watch);
     window.show();
     window.LoadRecord(path);
     EXPECT_TRUE(window.Loading());
@@ -682,7 +682,7 @@ TEST_F(TimelineWindowTest, AReadStopsWhenCancelledOrWhenTheWindowClosesOrEnds)
 {
     const std::string path = FilePath("big.jsonl");
     WriteRecord(path, 48 * 1024 * 1024);
-    CTimelineWnd window(watch);
+    TimelineWindow window(watch);
     window.show();
 
     window.LoadRecord(path);
@@ -703,7 +703,7 @@ TEST_F(TimelineWindowTest, AReadStopsWhenCancelledOrWhenTheWindowClosesOrEnds)
     EXPECT_FALSE(window.ShowingRecord());
     EXPECT_TRUE(boxes.Records().empty());
 
-    auto ending = std::make_unique<CTimelineWnd>(watch);
+    auto ending = std::make_unique<TimelineWindow>(watch);
     ending->show();
     ending->LoadRecord(path);
     ending.reset();
@@ -717,7 +717,7 @@ TEST_F(TimelineWindowTest, AReadThatFailsIsReportedInABox)
     const std::string fifo = FilePath("fifo.jsonl");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const FifoWatchdog watchdog(fifo);
-    CTimelineWnd window(watch);
+    TimelineWindow window(watch);
     window.show();
     for (const std::string& path : {fifo, FilePath("absent.jsonl")}) {
         SCOPED_TRACE(path);

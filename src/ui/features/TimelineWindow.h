@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// CTimelineWnd: the timeline's own window, non-modal and resizable, opened from the monitor
+// TimelineWindow: the timeline's own window, non-modal and resizable, opened from the monitor
 // dialog's menus. It follows the current watch, or shows a match record opened from a file, and
 // saves the picture as PNG or SVG. It remembers its size. GUI thread only. The monitor dialog
 // makes it a window of its own widget, so that the modal dialog does not block it and it ends
@@ -20,14 +20,14 @@ class QProgressDialog;
 class QPushButton;
 class QThread;
 class QTimer;
-class CTimelineView;
+class TimelineView;
 
-class CTimelineWnd : public QWidget
+class TimelineWindow : public QWidget
 {
 public:
     // A top-level window owned by `parent` (null: by nobody).
-    explicit CTimelineWnd(const TimelineModel& watch, QWidget* parent = nullptr);
-    ~CTimelineWnd() override;
+    explicit TimelineWindow(const TimelineModel& watch, QWidget* parent = nullptr);
+    ~TimelineWindow() override;
 
     // The watch's model has changed (a reply, a new watch): redraw when it is shown.
     void WatchChanged();
@@ -68,7 +68,7 @@ private:
     TimelineModel record;
     bool showingRecord = false;
     std::string recordName;
-    CTimelineView* view;
+    TimelineView* view;
     QLabel* note;
     QPushButton* showWatchButton;
     // While a record is read: what the worker shares with the window, the worker, the progress

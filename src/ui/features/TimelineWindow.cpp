@@ -2,7 +2,7 @@
 // The timeline window: a picture that fills it, a note line, and its buttons. The file dialogs
 // and the error boxes run nested event loops: replies keep arriving and are added meanwhile. A
 // record is read by a QThread that touches only the RecordLoad it shares with the window.
-#include "ui/features/TimelineWnd.h"
+#include "ui/features/TimelineWindow.h"
 
 #include "framework/MessageBox.h"
 #include "framework/Text.h"
@@ -63,10 +63,10 @@ void ReplaceXmlForbiddenControls(QByteArray& utf8)
 } // namespace
 
 // The picture, drawn anew from the model at each paint.
-class CTimelineView : public QWidget
+class TimelineView : public QWidget
 {
 public:
-    explicit CTimelineView(const CTimelineWnd& window) : window(window)
+    explicit TimelineView(const TimelineWindow& window) : window(window)
     {
         setMinimumSize(200, 120);
         setFocusPolicy(Qt::StrongFocus); // so that a screen reader can reach its description
@@ -82,13 +82,13 @@ protected:
     }
 
 private:
-    const CTimelineWnd& window;
+    const TimelineWindow& window;
 };
 
-CTimelineWnd::CTimelineWnd(const TimelineModel& watch, QWidget* parent)
+TimelineWindow::TimelineWindow(const TimelineModel& watch, QWidget* parent)
     : QWidget(parent, Qt::Window), watch(watch)
 {
-    view = new CTimelineView(*this);
+    view = new TimelineView(*this);
     note = new QLabel;
     note->setTextFormat(Qt::PlainText);
     note->setWordWrap(true);
@@ -120,7 +120,7 @@ CTimelineWnd::CTimelineWnd(const TimelineModel& watch, QWidget* parent)
 }
 
 // A record read, ready to be shown: built on the worker, so that the window only swaps it in.
-struct CTimelineWnd::LoadedRecord
+struct TimelineWindow::LoadedRecord
 {
     TimelineModel model;
     std::size_t recordings = 0;
@@ -129,7 +129,7 @@ struct CTimelineWnd::LoadedRecord
 
 // What the window and its worker share. The worker sets `result` before it ends; the window
 // reads it only once the thread's end has been reported.
-struct CTimelineWnd::RecordLoad
+struct TimelineWindow::RecordLoad
 {
     std::string path;
     std::atomic<bool> stop{false};
@@ -137,24 +137,24 @@ struct CTimelineWnd::RecordLoad
     std::optional<Result<LoadedRecord>> result;
 };
 
-CTimelineWnd::~CTimelineWnd()
+TimelineWindow::~TimelineWindow()
 {
     StopLoad();
 }
 
-void CTimelineWnd::WatchChanged()
+void TimelineWindow::WatchChanged()
 {
     if (!showingRecord)
         ShownChanged();
 }
 
-const TimelineModel& CTimelineWnd::Shown() const
+const TimelineModel& TimelineWindow::Shown() const
 {
     return showingRecord ? record : watch;
 }
 
-Result<CTimelineWnd::LoadedRecord> CTimelineWnd::ReadRecord(const std::string& path,
-                                                            const RecordReadProgress& progress)
+Result<TimelineWindow::LoadedRecord> TimelineWindow::ReadRecord(const std::string& path,
+                                                                const RecordReadProgress& progress)
 {
     const Result<RecordContents> contents = ReadRecordFile(path, progress);
     if (!contents)
@@ -163,7 +163,7 @@ Result<CTimelineWnd::LoadedRecord> CTimelineWnd::ReadRecord(const std::string& p
                         RecordingCount(contents->entries), contents->notice};
 }
 
-Result<bool> CTimelineWnd::OpenRecord(const std::string& path)
+Result<bool> TimelineWindow::OpenRecord(const std::string& path)
 {
     Result<LoadedRecord> loaded = ReadRecord(path);
     if (!loaded)
@@ -172,7 +172,7 @@ Result<bool> CTimelineWnd::OpenRecord(const std::string& path)
     return true;
 }
 
-void CTimelineWnd::ShowRecord(LoadedRecord loaded, const std::string& path)
+void TimelineWindow::ShowRecord(LoadedRecord loaded, const std::string& path)
 {
     record = std::move(loaded.model);
     showingRecord = true;
@@ -186,7 +186,7 @@ void CTimelineWnd::ShowRecord(LoadedRecord loaded, const std::string& path)
     ShownChanged();
 }
 
-void CTimelineWnd::LoadRecord(const std::string& path)
+void TimelineWindow::LoadRecord(const std::string& path)
 {
     StopLoad();
     load = std::make_shared<RecordLoad>();
@@ -232,7 +232,7 @@ void CTimelineWnd::LoadRecord(const std::string& path)
     loadThread->start();
 }
 
-void CTimelineWnd::FinishLoad()
+void TimelineWindow::FinishLoad()
 {
     const std::shared_ptr<RecordLoad> finished = load;
     StopLoad();
@@ -246,7 +246,7 @@ void CTimelineWnd::FinishLoad()
                        MB_OK | MB_ICONEXCLAMATION);
 }
 
-void CTimelineWnd::StopLoad()
+void TimelineWindow::StopLoad()
 {
     if (!loadThread)
         return;
@@ -265,7 +265,7 @@ void CTimelineWnd::StopLoad()
     progress = nullptr;
 }
 
-Result<bool> CTimelineWnd::SavePicture(const QString& path) const
+Result<bool> TimelineWindow::SavePicture(const QString& path) const
 {
     const QSize size = view->size();
     const QRectF bounds(QPointF(0, 0), QSizeF(size));
@@ -301,14 +301,14 @@ Result<bool> CTimelineWnd::SavePicture(const QString& path) const
     return true;
 }
 
-void CTimelineWnd::closeEvent(QCloseEvent* event)
+void TimelineWindow::closeEvent(QCloseEvent* event)
 {
     StopLoad();
     UserSettings().setValue(kSizeKey, size());
     event->accept();
 }
 
-void CTimelineWnd::OnOpenRecord()
+void TimelineWindow::OnOpenRecord()
 {
     // A nested loop: replies keep being added to the watch meanwhile.
     const QString path =
@@ -318,7 +318,7 @@ void CTimelineWnd::OnOpenRecord()
         LoadRecord(QFile::encodeName(path).toStdString());
 }
 
-void CTimelineWnd::OnSavePicture()
+void TimelineWindow::OnSavePicture()
 {
     QString selectedFilter;
     // A nested loop: replies keep being added meanwhile; the picture saved is the latest.
@@ -336,14 +336,14 @@ void CTimelineWnd::OnSavePicture()
         ShowMessageBox(this, saved.Error(), "Timeline", MB_OK | MB_ICONEXCLAMATION);
 }
 
-void CTimelineWnd::OnShowWatch()
+void TimelineWindow::OnShowWatch()
 {
     showingRecord = false;
     note->clear();
     ShownChanged();
 }
 
-void CTimelineWnd::ShownChanged()
+void TimelineWindow::ShownChanged()
 {
     const TimelineModel& shown = Shown();
     QString title = QStringLiteral("Timeline");
