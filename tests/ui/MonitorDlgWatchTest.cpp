@@ -182,6 +182,21 @@ TEST_F(WatchCycle, SocketThatCannotBeMadeOrConnectedIsReportedAndTheTimerRetries
     }
 }
 
+// The resolver is an option changeable between watches: a look-up under way on the one replaced
+// ends with its cycle, and the next tick asks the new one.
+TEST_F(WatchCycle, ReplacedResolverEndsTheLookUpUnderWayAndServesTheNextTick)
+{
+    StandInResolver& first = UseStandInResolver();
+    WatchServer("server.invalid", kDefaultServerPort);
+    ASSERT_TRUE(first.Waiting());
+    StandInResolver& second = UseStandInResolver(); // the first one goes
+    EXPECT_EQ(Seam(dialog).querySocket, nullptr);
+    Tick();
+    EXPECT_EQ(second.asked, std::vector<std::string>{"server.invalid"});
+    EXPECT_TRUE(second.Waiting());
+    EXPECT_TRUE(boxes.Records().empty());
+}
+
 TEST_F(WatchCycle, SilentServerLeavesSendingUntilTheNextTickReplacesTheSocket)
 {
     ASSERT_NO_FATAL_FAILURE(WatchSilentServer());
