@@ -68,7 +68,7 @@ public:
     void ChooseAlerts(const EventSelection& alerts);
 
     // The options as they are now. A change takes effect at the next query cycle; a look-up
-    // under way is abandoned with the resolver it runs on (null: the system's).
+    // under way on a replaced resolver ends with its cycle. A null resolver: the system's.
     const MonitorOptions& Options() const { return options; }
     void SetQueryLocalPort(unsigned port) { options.queryLocalPort = port; }
     void SetHostResolver(std::unique_ptr<HostResolver> resolver);
@@ -114,7 +114,8 @@ protected:
     void OnStandingsShown();
 
 private:
-    // Tests and benchmarks reach the members below through this one class (ui/MonitorDlgSeam.h).
+    // Tests, benchmarks and the screenshot tool reach the members below through this one class
+    // (tests/support/MonitorDlgSeam.h).
     friend class MonitorDlgSeam;
 
     // Control objects, attached to their controls by the first exchange.
