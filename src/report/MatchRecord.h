@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+// Changes only for a change older readers would misread; members and kinds of line are added
+// under it (docs/match-record.md, "What the format promises").
 inline constexpr int kMatchRecordVersion = 1;
 
 // The longest line a reader parses: a reply is at most 64 KiB and each of its bytes takes at
@@ -65,7 +67,7 @@ struct RecordEntry
 
 // The lines of a record in file order. `notice` is empty when every line was read; otherwise one
 // sentence saying how many lines were skipped (torn by a kill during a write, or not a record
-// line of this version).
+// line of this version). Lines of this version of a kind added later are passed over uncounted.
 struct RecordContents
 {
     std::vector<RecordEntry> entries;

@@ -416,6 +416,56 @@ TEST(MatchRecordReaderTest, LinesTooLongTooDeepOrOutOfTheClocksRangeAreSkipped)
     }
 }
 
+// The version plan of docs/match-record.md: what a newer writer may add under version 1 is read
+// (or passed over) by this reader without a notice; a line of another version is skipped and
+// counted.
+TEST(MatchRecordReaderTest, ANewerWritersAdditionsAreReadAndOtherVersionsCounted)
+{
+    struct LineCase
+    {
+        const char* name;
+        std::string line;
+        std::size_t entries; // read from the good line, this one and the good line again
+        std::string notice;
+    };
+    const auto replaced = [](std::string line, const std::string& from, const std::string& to) {
+        const std::size_t at = line.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return line.replace(at, from.size(), to);
+    };
+    const std::string reply = FormatRecordLine(Context(kStart, kStart), Standings(7, 1, 0));
+    const std::string oneSkipped = "1 line was skipped: it was torn (cut short when the recording "
+                                   "was stopped during a write) or is not a match-record line.";
+    const LineCase cases[] = {
+        {"a reply line with a member more", LineWith("{\"captains\":[\"a\",\"b\"]}"), 3, ""},
+        {"a member more in the teams and in the totals",
+         replaced(replaced(reply, "\"teams\":{", "\"teams\":{\"names\":[\"x\",\"y\",\"z\"],"),
+                  "\"totals\":{", "\"totals\":{\"fragsPerMinute\":1.5,"),
+         3, ""},
+        {"a line of a kind added later",
+         "{\"version\":1,\"kind\":\"gap\",\"time\":\"2026-12-10T18:05:09.250+01:00\"}\n", 2, ""},
+        {"a reply line of version 2", replaced(reply, "\"version\":1,", "\"version\":2,"), 2,
+         oneSkipped},
+        {"a line of a new kind of version 2", "{\"version\":2,\"kind\":\"gap\"}\n", 2, oneSkipped},
+        {"a kind that is not a name", "{\"version\":1,\"kind\":3}\n", 2, oneSkipped},
+    };
+    TemporaryFolder folder;
+    for (const LineCase& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const std::string path = folder.File("newer.jsonl");
+        const std::string good = FormatRecordLine(Context(kStart, kStart), Standings(1, 1, 1));
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << good << testCase.line << good;
+        const Result<RecordContents> contents = ReadRecordFile(path);
+        ASSERT_TRUE(contents) << contents.Error();
+        EXPECT_EQ(contents->entries.size(), testCase.entries);
+        EXPECT_EQ(contents->notice, testCase.notice);
+        if (testCase.entries == 3) {
+            EXPECT_EQ(contents->entries[1].totals.teamTotal[0], 7);
+            EXPECT_EQ(contents->entries[1].teamTexts, (TeamTexts{}));
+        }
+    }
+}
+
 // The peak of this process's resident memory, in bytes.
 std::size_t PeakMemory()
 {
