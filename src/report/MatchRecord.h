@@ -3,6 +3,7 @@
 // window and by tallyhawk-query --record, read back by the timeline. Standard library only.
 #pragma once
 
+#include "report/LocalTime.h"
 #include "status/Result.h"
 #include "status/Standings.h"
 #include "status/TeamMode.h"
@@ -42,14 +43,9 @@ struct RecordContext
     StatusLayout layout = StatusLayout::Plain;
 };
 
-// One whole line, ending in '\n'. Times are local ISO 8601 with milliseconds and the offset.
+// One whole line, ending in '\n'. Times are local ISO 8601 with milliseconds and the offset
+// (FormatLocalIsoTime).
 std::string FormatRecordLine(const RecordContext& context, const ReplyStandings& standings);
-
-// Local ISO 8601 with milliseconds and offset ("2026-12-10T18:05:09.250+01:00"), and back to the
-// instant; the parse accepts 'Z' and fractions of any length and fails on anything else,
-// including years outside 1678 to 2261 (beyond them the clock's nanoseconds overflow).
-std::string FormatLocalIsoTime(std::chrono::system_clock::time_point time);
-Result<std::chrono::system_clock::time_point> ParseIsoTime(std::string_view text);
 
 // One line read back: what the timeline needs to draw the totals again.
 struct RecordEntry

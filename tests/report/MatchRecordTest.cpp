@@ -5,6 +5,7 @@
 
 #include "report/MatchRecord.h"
 
+#include "ScopedTimeZone.h"
 #include "SpecialFiles.h"
 #include "report/JsonOutput.h"
 #include "report/RecordWriter.h"
@@ -353,6 +354,33 @@ TEST(MatchRecordTimeTest, IsoTimesParseToTheirInstant)
     const Result<system_clock::time_point> roundTrip = ParseIsoTime(FormatLocalIsoTime(now));
     ASSERT_TRUE(roundTrip);
     EXPECT_EQ(*roundTrip, now);
+}
+
+// The one local-time spelling, that of the record and of --events --json: the offset with its
+// colon and minutes, on either side of UTC, and milliseconds before 1970 too.
+TEST(MatchRecordTimeTest, LocalTimesCarryMillisecondsAndTheOffsetWithAColon)
+{
+    struct ZoneCase
+    {
+        const char* zone;
+        std::chrono::milliseconds sinceEpoch;
+        const char* text;
+    };
+    const ZoneCase cases[] = {
+        {"UTC0", 250ms, "1970-01-01T00:00:00.250+00:00"},
+        {"<+0530>-5:30", 250ms, "1970-01-01T05:30:00.250+05:30"},
+        {"<-0330>3:30", 250ms, "1969-12-31T20:30:00.250-03:30"},
+        {"UTC0", -1ms, "1969-12-31T23:59:59.999+00:00"},
+    };
+    for (const ZoneCase& testCase : cases) {
+        SCOPED_TRACE(testCase.text);
+        const ScopedTimeZone zone(testCase.zone);
+        const system_clock::time_point time(testCase.sinceEpoch);
+        EXPECT_EQ(FormatLocalIsoTime(time), testCase.text);
+        const Result<system_clock::time_point> parsed = ParseIsoTime(testCase.text);
+        ASSERT_TRUE(parsed);
+        EXPECT_EQ(*parsed, time);
+    }
 }
 
 // A record line with `member` as one more member: `"extra":member`, or the times replaced.
