@@ -4,7 +4,7 @@
 // together).
 #pragma once
 
-#include "cli/ExitTable.h"
+#include "report/ExitTable.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 #include "framework/Menu.h"
 
 #include "framework/Text.h"
-#include "framework/WindowMessages.h"
+#include "platform/WindowMessage.h"
 
 #include <QMenu>
 

@@ -3,7 +3,7 @@
 // window's own system menu, since Linux window managers keep their window menu to themselves.
 #pragma once
 
-#include "framework/WindowMessages.h"
+#include "platform/WindowMessage.h"
 
 #include <functional>
 #include <memory>

@@ -5,7 +5,7 @@
 // that need it (which window owns a box, the caption) live in WinApp.cpp.
 #pragma once
 
-#include "framework/WindowMessages.h"
+#include "platform/WindowMessage.h"
 
 #include <chrono>
 #include <functional>

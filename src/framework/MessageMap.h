@@ -6,7 +6,7 @@
 #pragma once
 
 #include "framework/Gdi.h"
-#include "framework/WindowMessages.h"
+#include "platform/WindowMessage.h"
 
 #include <span>
 #include <type_traits>

@@ -2,7 +2,7 @@
 // Window timers: Qt timers whose ticks are posted and then sent as WM_TIMER.
 #include "framework/WindowTimers.h"
 
-#include "framework/WindowMessages.h"
+#include "platform/WindowMessage.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -4,7 +4,7 @@
 // more to do after a report checks NotifyOwnerAndSurvive first.
 #include "net/ClientSocket.h"
 
-#include "status/ReplyDatagram.h"
+#include "status/StatusWireFormat.h"
 
 #include <QTimer>
 #include <algorithm>
@@ -124,18 +124,22 @@ void CClientSocket::OnReceive(int)
         EndReply();
         return;
     }
-    const ReplyVerdict verdict = AppendReplyDatagram(
-        receivedText, std::string_view(buffer, static_cast<std::size_t>(received)));
-    if (verdict == ReplyVerdict::Complete) {
+    const Clock::time_point arrived = Clock::now();
+    // tallyhawk-query's rule without its fence: the window sends its one request and no ping.
+    // The deadline stays a timer of the window's own, since a socket that got nothing by then
+    // closes without a report (ReachDeadline).
+    if (!collector)
+        collector.emplace(ReplyFence::None, requestSentAt.value_or(arrived),
+                          Clock::time_point::max());
+    const std::size_t collected = collector->Text().size();
+    const std::optional<Clock::time_point> waitUntil =
+        collector->Take(std::string_view(buffer, static_cast<std::size_t>(received)), arrived);
+    receivedText.append(collector->Text(), collected);
+    if (!waitUntil) {
         EndReply();
         return;
     }
-    if (!quietPeriod) {
-        const Clock::duration roundTrip =
-            requestSentAt ? Clock::now() - *requestSentAt : Clock::duration::zero();
-        quietPeriod = ReplyQuietPeriod(roundTrip);
-    }
-    quietTimer->start(std::chrono::ceil<std::chrono::milliseconds>(*quietPeriod));
+    quietTimer->start(std::chrono::ceil<std::chrono::milliseconds>(*waitUntil - arrived));
 }
 
 void CClientSocket::SetReplyDeadline(std::chrono::milliseconds wait)

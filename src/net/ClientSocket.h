@@ -2,7 +2,7 @@
 // The query socket: one short-lived UDP socket per status query. It sends the request, collects
 // the one reply that comes back in receivedText and reports each step to its owner window as a
 // WM_SOCKET_EVENT (net/SocketEvent.h), synchronously. Of the reply it reads only what joining
-// its datagrams needs (status/ReplyDatagram.h).
+// its datagrams needs, by tallyhawk-query's collection rule (status/ReplyCollector.h).
 //
 // How the owner uses it:
 //   querySocket = new CClientSocket(this);
@@ -22,6 +22,7 @@
 #include "net/AsyncSocket.h"
 #include "net/SocketEvent.h"
 #include "platform/WindowMessage.h"
+#include "status/ReplyCollector.h"
 
 #include <chrono>
 #include <cstdint>
@@ -54,9 +55,10 @@ public:
     // Makes `text` the whole send buffer and sends it at once (OnSend).
     void QueueSend(std::string text);
 
-    // The reply ends when AppendReplyDatagram calls the text complete, when the quiet period
-    // after a datagram that may be followed by more passes with nothing further
-    // (ReplyQuietPeriod), at a read error, or at the deadline with some text collected.
+    // The reply ends by status/ReplyCollector's rule, without the fence: when AppendReplyDatagram
+    // calls the text complete, or when the quiet period after a datagram that may be followed by
+    // more passes with nothing further (ReplyQuietPeriod); and also at a read error, or at the
+    // deadline with some text collected.
     bool ReplyEnded() const { return replyEnded; }
 
     // From `wait` on, the socket waits no longer: a reply begun by then ends with what came, and
@@ -96,7 +98,7 @@ private:
 
     bool replyEnded = false;
     std::optional<std::chrono::steady_clock::time_point> requestSentAt;
-    std::optional<std::chrono::microseconds> quietPeriod; // set by the first datagram
+    std::optional<ReplyCollector> collector; // made by the first datagram
     std::unique_ptr<QTimer> quietTimer;
     std::unique_ptr<QTimer> deadlineTimer;
 };

@@ -3,7 +3,7 @@
 // that --help ends with (the README shows the same table; a test holds them together).
 #pragma once
 
-#include "cli/ExitTable.h"
+#include "report/ExitTable.h"
 #include "status/StatusWireFormat.h"
 
 #include <string>

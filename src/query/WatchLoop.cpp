@@ -33,16 +33,17 @@ std::string WallClockTime(const char* format = "%H:%M:%S")
 }
 
 // Writes the events of one answered reply (all of them with --events, otherwise only the one
-// that ends the watch) and tells whether one of them is what --until waits for.
-bool ReportEvents(const std::vector<WatchEvent>& events, const QueryOptions& options)
+// that ends the watch) and tells whether one of them is what --until waits for. The JSON form
+// gives the reply's arrival, the time its record line has.
+bool ReportEvents(const std::vector<WatchEvent>& events, const QueryOptions& options,
+                  std::chrono::system_clock::time_point arrived)
 {
     bool awaited = false;
     for (const WatchEvent& event : events) {
         const bool ends = options.until.Includes(event);
         if (options.events || ends)
-            std::cout << (options.json
-                              ? WatchEventToJson(event, WallClockTime("%Y-%m-%dT%H:%M:%S%z"))
-                              : WatchEventToText(event, WallClockTime()))
+            std::cout << (options.json ? WatchEventToJson(event, arrived)
+                                       : WatchEventToText(event, WallClockTime()))
                       << "\n";
         awaited = awaited || ends;
     }
@@ -114,7 +115,7 @@ int WatchServer(const ServerAddress& address, const QueryOptions& options)
         // A failed refresh is compared with nothing: the next answer is compared with the last.
         if (tracking && answered) {
             ReadStatusReply(*result, model, options.request.layout);
-            if (ReportEvents(tracker.Compare(model), options)) {
+            if (ReportEvents(tracker.Compare(model), options, context.time)) {
                 std::cout.flush();
                 return ToInt(ExitCode::Success);
             }

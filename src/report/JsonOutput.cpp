@@ -3,6 +3,7 @@
 #include "report/JsonOutput.h"
 
 #include "report/JsonLine.h"
+#include "report/LocalTime.h"
 
 // A C1 control is UTF-8 C2 80 to C2 9F (U+009B is CSI). C2 is always a lead byte in valid UTF-8,
 // so the pair cannot be found inside another character.
@@ -87,11 +88,11 @@ std::string StandingsToJson(const ReplyStandings& standings, StatusLayout layout
     return json.Take();
 }
 
-std::string WatchEventToJson(const WatchEvent& event, const std::string& time)
+std::string WatchEventToJson(const WatchEvent& event, std::chrono::system_clock::time_point time)
 {
     JsonLine json;
     json.BeginObject();
-    json.Bytes("time", time);
+    json.Bytes("time", FormatLocalIsoTime(time));
     json.Bytes("event", WatchEventName(event));
     switch (event.kind) {
     case WatchEventKind::Join:

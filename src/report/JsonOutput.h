@@ -5,6 +5,7 @@
 #include "status/Standings.h"
 #include "status/WatchEvent.h"
 
+#include <chrono>
 #include <string>
 
 // {"serverinfo":[["key","value"],...],"players":[{"userId":N,"frags":N,"minutes":N,"ping":N,
@@ -22,8 +23,9 @@ std::string StandingsToJson(const ReplyStandings& standings,
 // raw to a terminal they act on it; the serializer escapes only C0 controls.
 std::string EscapeC1Controls(const std::string& json);
 
-// One event of a watch, on one line: {"time":"2026-12-10T17:24:29+0100","event":"join",
-// "name":"…","userid":N} for one player; "count" and "players":[{"name","userid"},...] for a
-// group; "count" and "threshold" for players=N; "count" and "maxclients" for full; "status"
-// (null when the key went away) for match-start and match-end. Strings as in StandingsToJson.
-std::string WatchEventToJson(const WatchEvent& event, const std::string& time);
+// One event of a watch, on one line: {"time":"2026-12-10T17:24:29.250+01:00","event":"join",
+// "name":"…","userid":N} for one player (the time in the match record's form, FormatLocalIsoTime);
+// "count" and "players":[{"name","userid"},...] for a group; "count" and "threshold" for players=N;
+// "count" and "maxclients" for full; "status" (null when the key went away) for match-start and
+// match-end. Strings as in StandingsToJson.
+std::string WatchEventToJson(const WatchEvent& event, std::chrono::system_clock::time_point time);

@@ -3,6 +3,7 @@
 // window and by tallyhawk-query --record, read back by the timeline. Standard library only.
 #pragma once
 
+#include "report/LocalTime.h"
 #include "status/Result.h"
 #include "status/Standings.h"
 #include "status/TeamMode.h"
@@ -15,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+// Changes only for a change older readers would misread; members and kinds of line are added
+// under it (docs/match-record.md, "What the format promises").
 inline constexpr int kMatchRecordVersion = 1;
 
 // The longest line a reader parses: a reply is at most 64 KiB and each of its bytes takes at
@@ -40,14 +43,9 @@ struct RecordContext
     StatusLayout layout = StatusLayout::Plain;
 };
 
-// One whole line, ending in '\n'. Times are local ISO 8601 with milliseconds and the offset.
+// One whole line, ending in '\n'. Times are local ISO 8601 with milliseconds and the offset
+// (FormatLocalIsoTime).
 std::string FormatRecordLine(const RecordContext& context, const ReplyStandings& standings);
-
-// Local ISO 8601 with milliseconds and offset ("2026-12-10T18:05:09.250+01:00"), and back to the
-// instant; the parse accepts 'Z' and fractions of any length and fails on anything else,
-// including years outside 1678 to 2261 (beyond them the clock's nanoseconds overflow).
-std::string FormatLocalIsoTime(std::chrono::system_clock::time_point time);
-Result<std::chrono::system_clock::time_point> ParseIsoTime(std::string_view text);
 
 // One line read back: what the timeline needs to draw the totals again.
 struct RecordEntry
@@ -65,7 +63,7 @@ struct RecordEntry
 
 // The lines of a record in file order. `notice` is empty when every line was read; otherwise one
 // sentence saying how many lines were skipped (torn by a kill during a write, or not a record
-// line of this version).
+// line of this version). Lines of this version of a kind added later are passed over uncounted.
 struct RecordContents
 {
     std::vector<RecordEntry> entries;

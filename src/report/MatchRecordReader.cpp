@@ -54,19 +54,33 @@ bool NestingWithinBound(std::string_view line)
     return true;
 }
 
-// One line to an entry, or nothing when the line is not a whole record line of this version.
-std::optional<RecordEntry> ParseRecordLine(std::string_view line)
+// What a line is to this reader (docs/match-record.md, "What the format promises").
+enum class LineKind
 {
-    if (!NestingWithinBound(line))
-        return std::nullopt;
-    const nlohmann::json document = nlohmann::json::parse(line, nullptr, false);
-    if (document.is_discarded() || !document.is_object())
-        return std::nullopt;
+    Reply,   // a reply line of this version
+    Unknown, // a line of this version of a kind added after this reader: passed over silently
+    Skipped, // torn, foreign, or of another version: counted in the notice
+};
+
+// A line of this version names its kind in "kind"; the reply line has none. Members this reader
+// does not know are ignored wherever they are.
+LineKind KindOfLine(const nlohmann::json& document)
+{
+    if (!document.is_object())
+        return LineKind::Skipped;
     const auto version = document.find("version");
     if (version == document.end() || !version->is_number_integer() ||
         version->get<long long>() != kMatchRecordVersion)
-        return std::nullopt;
+        return LineKind::Skipped;
+    const auto kind = document.find("kind");
+    if (kind == document.end())
+        return LineKind::Reply;
+    return kind->is_string() ? LineKind::Unknown : LineKind::Skipped;
+}
 
+// A reply line to an entry, or nothing when it is not a whole one.
+std::optional<RecordEntry> ParseReplyLine(const nlohmann::json& document)
+{
     RecordEntry entry;
     for (const auto& [key, target] :
          {std::pair{"time", &entry.time}, std::pair{"recordingStarted", &entry.recordingStarted}}) {
@@ -208,7 +222,18 @@ private:
     {
         if (line.find_first_not_of(" \t\r") == std::string_view::npos)
             return;
-        if (std::optional<RecordEntry> entry = ParseRecordLine(line))
+        if (!NestingWithinBound(line)) {
+            ++skipped;
+            return;
+        }
+        const nlohmann::json document = nlohmann::json::parse(line, nullptr, false);
+        const LineKind kind = document.is_discarded() ? LineKind::Skipped : KindOfLine(document);
+        if (kind == LineKind::Unknown)
+            return;
+        std::optional<RecordEntry> entry;
+        if (kind == LineKind::Reply)
+            entry = ParseReplyLine(document);
+        if (entry)
             contents.entries.push_back(std::move(*entry));
         else
             ++skipped;

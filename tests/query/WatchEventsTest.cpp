@@ -4,9 +4,12 @@
 
 #include "DemoServerRunner.h"
 #include "QueryRunner.h"
+#include "ScopedTimeZone.h"
+#include "report/LocalTime.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
 
 namespace {
@@ -48,18 +51,30 @@ TEST(WatchEventsTest, UntilPlayersEndsWhenTheFourthArrives)
     EXPECT_EQ(result.out.find("(user id 105)"), std::string::npos) << "the watch must end at once";
 }
 
+// The times in the match record's form: local, with milliseconds and a colon in the offset (a
+// zone half an hour off the hour, so that the minutes of the offset show).
 TEST(WatchEventsTest, JsonEventsTellTheRoundInOrder)
 {
     DemoServerRunner server(kPickup);
     ASSERT_NE(server.Port(), 0u) << server.Process().ErrorText();
+    const ScopedTimeZone zone("<+0530>-5:30");
+    const auto started = std::chrono::system_clock::now();
     const ProcessResult result =
         RunQuery(Watch(server, {"--events", "--json", "--until", "match-end"}));
+    const auto ended = std::chrono::system_clock::now();
     ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::regex recordTime(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}\+05:30)");
     std::vector<std::string> events;
     for (const std::string& line : Lines(result.out)) {
         const json event = json::parse(line, nullptr, false);
         ASSERT_FALSE(event.is_discarded()) << line;
         ASSERT_TRUE(event["time"].is_string()) << line;
+        const std::string time = event["time"];
+        EXPECT_TRUE(std::regex_match(time, recordTime)) << line;
+        const Result<std::chrono::system_clock::time_point> instant = ParseIsoTime(time);
+        ASSERT_TRUE(instant) << line;
+        EXPECT_GE(*instant, std::chrono::floor<std::chrono::milliseconds>(started)) << line;
+        EXPECT_LE(*instant, ended) << line;
         events.push_back(event["event"]);
         if (event["event"] == "join") {
             EXPECT_TRUE(event["name"].is_string()) << line;

@@ -5,6 +5,7 @@
 
 #include "report/MatchRecord.h"
 
+#include "ScopedTimeZone.h"
 #include "SpecialFiles.h"
 #include "report/JsonOutput.h"
 #include "report/RecordWriter.h"
@@ -355,6 +356,33 @@ TEST(MatchRecordTimeTest, IsoTimesParseToTheirInstant)
     EXPECT_EQ(*roundTrip, now);
 }
 
+// The one local-time spelling, that of the record and of --events --json: the offset with its
+// colon and minutes, on either side of UTC, and milliseconds before 1970 too.
+TEST(MatchRecordTimeTest, LocalTimesCarryMillisecondsAndTheOffsetWithAColon)
+{
+    struct ZoneCase
+    {
+        const char* zone;
+        std::chrono::milliseconds sinceEpoch;
+        const char* text;
+    };
+    const ZoneCase cases[] = {
+        {"UTC0", 250ms, "1970-01-01T00:00:00.250+00:00"},
+        {"<+0530>-5:30", 250ms, "1970-01-01T05:30:00.250+05:30"},
+        {"<-0330>3:30", 250ms, "1969-12-31T20:30:00.250-03:30"},
+        {"UTC0", -1ms, "1969-12-31T23:59:59.999+00:00"},
+    };
+    for (const ZoneCase& testCase : cases) {
+        SCOPED_TRACE(testCase.text);
+        const ScopedTimeZone zone(testCase.zone);
+        const system_clock::time_point time(testCase.sinceEpoch);
+        EXPECT_EQ(FormatLocalIsoTime(time), testCase.text);
+        const Result<system_clock::time_point> parsed = ParseIsoTime(testCase.text);
+        ASSERT_TRUE(parsed);
+        EXPECT_EQ(*parsed, time);
+    }
+}
+
 // A record line with `member` as one more member: `"extra":member`, or the times replaced.
 std::string LineWith(const std::string& member, const char* time = nullptr)
 {
@@ -413,6 +441,56 @@ TEST(MatchRecordReaderTest, LinesTooLongTooDeepOrOutOfTheClocksRangeAreSkipped)
         EXPECT_EQ(contents->notice.empty(), testCase.kept) << contents->notice;
         EXPECT_EQ(contents->entries.front().totals.teamTotal[0], 1);
         EXPECT_EQ(contents->entries.back().totals.teamTotal[0], 1) << "a line read as another";
+    }
+}
+
+// The version plan of docs/match-record.md: what a newer writer may add under version 1 is read
+// (or passed over) by this reader without a notice; a line of another version is skipped and
+// counted.
+TEST(MatchRecordReaderTest, ANewerWritersAdditionsAreReadAndOtherVersionsCounted)
+{
+    struct LineCase
+    {
+        const char* name;
+        std::string line;
+        std::size_t entries; // read from the good line, this one and the good line again
+        std::string notice;
+    };
+    const auto replaced = [](std::string line, const std::string& from, const std::string& to) {
+        const std::size_t at = line.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return line.replace(at, from.size(), to);
+    };
+    const std::string reply = FormatRecordLine(Context(kStart, kStart), Standings(7, 1, 0));
+    const std::string oneSkipped = "1 line was skipped: it was torn (cut short when the recording "
+                                   "was stopped during a write) or is not a match-record line.";
+    const LineCase cases[] = {
+        {"a reply line with a member more", LineWith("{\"captains\":[\"a\",\"b\"]}"), 3, ""},
+        {"a member more in the teams and in the totals",
+         replaced(replaced(reply, "\"teams\":{", "\"teams\":{\"names\":[\"x\",\"y\",\"z\"],"),
+                  "\"totals\":{", "\"totals\":{\"fragsPerMinute\":1.5,"),
+         3, ""},
+        {"a line of a kind added later",
+         "{\"version\":1,\"kind\":\"gap\",\"time\":\"2026-12-10T18:05:09.250+01:00\"}\n", 2, ""},
+        {"a reply line of version 2", replaced(reply, "\"version\":1,", "\"version\":2,"), 2,
+         oneSkipped},
+        {"a line of a new kind of version 2", "{\"version\":2,\"kind\":\"gap\"}\n", 2, oneSkipped},
+        {"a kind that is not a name", "{\"version\":1,\"kind\":3}\n", 2, oneSkipped},
+    };
+    TemporaryFolder folder;
+    for (const LineCase& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const std::string path = folder.File("newer.jsonl");
+        const std::string good = FormatRecordLine(Context(kStart, kStart), Standings(1, 1, 1));
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << good << testCase.line << good;
+        const Result<RecordContents> contents = ReadRecordFile(path);
+        ASSERT_TRUE(contents) << contents.Error();
+        EXPECT_EQ(contents->entries.size(), testCase.entries);
+        EXPECT_EQ(contents->notice, testCase.notice);
+        if (testCase.entries == 3) {
+            EXPECT_EQ(contents->entries[1].totals.teamTotal[0], 7);
+            EXPECT_EQ(contents->entries[1].teamTexts, (TeamTexts{}));
+        }
     }
 }
 

@@ -2,8 +2,8 @@
 // qw-demo-server: a simulated QuakeWorld server on loopback that answers status queries as a
 // current server does while a match goes on, for demos and end-to-end tests.
 
-#include "cli/FiniteRange.h"
 #include "qw-demo-server/DemoServer.h"
+#include "qw-demo-server/FiniteRange.h"
 #include "qw-demo-server/NamePool.h"
 #include "qw-demo-server/PickupMatch.h"
 #include "res/Version.h"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The exit table that our programs' --help ends with: a heading, then every status from 0 to the
-// last with its one description. Each program keeps its own statuses and meanings.
+// The exit table that both programs' --help ends with: a heading, then every status from 0 to the
+// last with its one description. Text both front ends print, so it sits with their other output;
+// each program keeps its own statuses and meanings (app/ExitStatus.h, query/ExitCode.h).
 #pragma once
 
 #include <string>
