@@ -22,13 +22,13 @@
 
 namespace {
 
-std::string WallClockTime(const char* format = "%H:%M:%S")
+std::string WallClockTime()
 {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     char text[32];
-    std::strftime(text, sizeof text, format, &local);
+    std::strftime(text, sizeof text, "%H:%M:%S", &local);
     return text;
 }
 
