@@ -18,8 +18,9 @@ namespace {
 
 void BM_AppendRecordLine(benchmark::State& state)
 {
-    const ReplyStandings standings = ReadReplyStandings(ReadTestDataFile("demo-match.reply"),
-                                                        TeamMode::Skin, {"red", "blue", ""});
+    AnsweredReply reply =
+        ReadAnsweredReply(ReadTestDataFile("demo-match.reply"),
+                          {TeamMode::Skin, {"red", "blue", ""}}, "127.0.0.1:27500", {});
     const std::string path = (std::filesystem::temp_directory_path() /
                               ("record-bench-" + std::to_string(getpid()) + ".jsonl"))
                                  .string();
@@ -29,16 +30,14 @@ void BM_AppendRecordLine(benchmark::State& state)
             state.SkipWithError(writer.Error().c_str());
             return;
         }
-        RecordContext context;
-        context.recordingStarted = std::chrono::system_clock::now();
-        context.server = "127.0.0.1:27500";
-        context.teamTexts = {"red", "blue", ""};
+        const auto recordingStarted = std::chrono::system_clock::now();
         for (auto _ : state) {
-            context.time = std::chrono::system_clock::now();
-            const Result<bool> appended = (*writer)->Append(FormatRecordLine(context, standings));
+            reply.time = std::chrono::system_clock::now();
+            const Result<bool> appended =
+                (*writer)->Append(FormatRecordLine(reply, recordingStarted));
             benchmark::DoNotOptimize(appended);
         }
-        state.SetLabel(std::to_string(FormatRecordLine(context, standings).size()) +
+        state.SetLabel(std::to_string(FormatRecordLine(reply, recordingStarted).size()) +
                        " bytes a line");
     }
     std::filesystem::remove(path);
@@ -56,21 +55,19 @@ double PeakMemory()
 void BM_ReadRecord100MB(benchmark::State& state)
 {
     using namespace std::chrono_literals;
-    const ReplyStandings standings = ReadReplyStandings(ReadTestDataFile("demo-match.reply"),
-                                                        TeamMode::Skin, {"red", "blue", ""});
+    AnsweredReply reply =
+        ReadAnsweredReply(ReadTestDataFile("demo-match.reply"),
+                          {TeamMode::Skin, {"red", "blue", ""}}, "127.0.0.1:27500", {});
     const std::string path = (std::filesystem::temp_directory_path() /
                               ("record-read-bench-" + std::to_string(getpid()) + ".jsonl"))
                                  .string();
     std::size_t lines = 0;
     {
         std::ofstream file(path, std::ios::binary);
-        RecordContext context;
-        context.recordingStarted = std::chrono::system_clock::time_point(1'797'000'000'000ms);
-        context.server = "127.0.0.1:27500";
-        context.teamTexts = {"red", "blue", ""};
+        const auto recordingStarted = std::chrono::system_clock::time_point(1'797'000'000'000ms);
         for (std::size_t written = 0; written < 100'000'000; ++lines) {
-            context.time = context.recordingStarted + 1s * static_cast<int>(lines);
-            const std::string line = FormatRecordLine(context, standings);
+            reply.time = recordingStarted + 1s * static_cast<int>(lines);
+            const std::string line = FormatRecordLine(reply, recordingStarted);
             file << line;
             written += line.size();
         }

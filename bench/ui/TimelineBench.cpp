@@ -26,8 +26,16 @@ TimelineModel DayOfReplies()
         totals.teamTotal = {matchReply / 2 + (reply * 7 % 5), matchReply / 3 + (reply % 3),
                             static_cast<std::int32_t>(20 * std::sin(reply / 50.0) + 20)};
         totals.totalFrags = totals.teamTotal[0] + totals.teamTotal[1] + totals.teamTotal[2];
-        model.Add(start + 5s * reply, totals, TeamMode::Color, {"4", "13", "12"},
-                  matchReply < 12 ? "Countdown" : "20 min left");
+        AnsweredReply answered;
+        answered.time = start + 5s * reply;
+        answered.standings.totals = totals;
+        answered.teamMode = TeamMode::Color;
+        answered.teamTexts = {"4", "13", "12"};
+        ServerInfoTable& info = answered.standings.model.serverInfo;
+        info.infoKeys[0] = "status";
+        info.infoValues[0] = matchReply < 12 ? "Countdown" : "20 min left";
+        info.infoCount = 1;
+        model.Add(answered);
     }
     return model;
 }

@@ -6,46 +6,58 @@
 #include "report/CsvOutput.h"
 #include "report/JsonOutput.h"
 #include "report/MarkdownOutput.h"
-#include "report/QueryStandings.h"
 #include "report/TextOutput.h"
 #include "status/ReplyDatagram.h"
 
-int PrintReply(const ReplyResult& result, const QueryOptions& options, std::ostream& out,
-               std::ostream& err)
+#include <utility>
+
+std::optional<AnsweredReply> ReadAnswer(const ReplyResult& result, const QueryOptions& options,
+                                        std::string server,
+                                        std::chrono::system_clock::time_point time)
+{
+    if (!result || IsEmptyReplyText(*result))
+        return std::nullopt;
+    return ReadAnsweredReply(
+        *result, ReplyReading{options.teamMode, options.teamTexts, options.request.layout},
+        std::move(server), time);
+}
+
+int PrintReply(const ReplyResult& result, const std::optional<AnsweredReply>& answer,
+               const QueryOptions& options, std::ostream& out, std::ostream& err)
 {
     if (!result) {
         err << "tallyhawk-query: " << result.Error().message << "\n";
         return ToInt(result.Error().code);
     }
-    const std::string& text = *result;
-    if (IsEmptyReplyText(text)) {
+    if (!answer) {
         err << "Server Did Not Respond\n";
         return ToInt(ExitCode::NoReply);
     }
-    if (options.format == OutputFormat::Raw) {
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        return ToInt(ExitCode::Success);
-    }
-    const StatusLayout layout = options.request.layout;
-    const QueryStandings standings{
-        ReadReplyStandings(text, options.teamMode, options.teamTexts, layout), options.teamTexts,
-        layout};
     switch (options.format) {
+    case OutputFormat::Raw:
+        out.write(result->data(), static_cast<std::streamsize>(result->size()));
+        break;
     case OutputFormat::Json:
-        out << StandingsToJson(standings, standings.layout) << "\n";
+        out << StandingsToJson(*answer) << "\n";
         break;
     case OutputFormat::Csv:
-        WriteStandingsCsv(out, standings);
+        WriteStandingsCsv(out, *answer);
         break;
     case OutputFormat::Markdown:
-        WriteStandingsMarkdown(out, standings);
+        WriteStandingsMarkdown(out, *answer);
         break;
     case OutputFormat::Table:
-    case OutputFormat::Raw:
-        WriteStandingsText(out, standings);
+        WriteStandingsText(out, *answer);
         break;
     }
     out.flush();
     return ToInt(ExitCode::Success);
+}
+
+int PrintReply(const ReplyResult& result, const QueryOptions& options, std::ostream& out,
+               std::ostream& err)
+{
+    return PrintReply(result,
+                      ReadAnswer(result, options, options.server, std::chrono::system_clock::now()),
+                      options, out, err);
 }

@@ -9,8 +9,6 @@
 #include "report/MatchRecord.h"
 #include "report/RecordWriter.h"
 #include "report/TextOutput.h"
-#include "status/ReplyDatagram.h"
-#include "status/StatusReplyReader.h"
 #include "status/WatchEventTracker.h"
 
 #include <chrono>
@@ -60,12 +58,8 @@ int WatchServer(const ServerAddress& address, const QueryOptions& options)
     const bool board = options.format == OutputFormat::Table;
     const bool redraw = board && isatty(STDOUT_FILENO);
     std::unique_ptr<RecordWriter> recorder;
-    RecordContext context;
-    context.recordingStarted = std::chrono::system_clock::now();
-    context.server = EndpointText(address);
-    context.teamMode = options.teamMode;
-    context.teamTexts = options.teamTexts;
-    context.layout = options.request.layout;
+    const auto recordingStarted = std::chrono::system_clock::now();
+    const std::string server = EndpointText(address);
     if (options.recordFile) {
         Result<std::unique_ptr<RecordWriter>> opened = RecordWriter::Open(*options.recordFile);
         if (!opened) {
@@ -76,7 +70,6 @@ int WatchServer(const ServerAddress& address, const QueryOptions& options)
     }
     const bool tracking = options.events || !options.until.Empty();
     WatchEventTracker tracker(options.until.PlayersThreshold());
-    StatusModel model; // what the events compare; the board reads the reply on its own
     int exitCode = 0;
     auto next = std::chrono::steady_clock::now();
     for (int refresh = 1; !options.watchCount || refresh <= *options.watchCount; ++refresh) {
@@ -84,28 +77,27 @@ int WatchServer(const ServerAddress& address, const QueryOptions& options)
             std::this_thread::sleep_until(next);
         next += period;
         const ReplyResult result = QueryServer(address, options.timeout, options.request);
-        context.time = std::chrono::system_clock::now();
-        const bool answered = result && !IsEmptyReplyText(*result);
+        // Read once: the printed standings, the record line and the events all take it.
+        const std::optional<AnsweredReply> answer =
+            ReadAnswer(result, options, server, std::chrono::system_clock::now());
         if (!options.events) {
             if (redraw)
                 std::cout << "\x1b[H\x1b[2J"; // cursor home, clear screen
             if (board)
-                std::cout << EndpointText(address) << "  refresh " << refresh << "  "
-                          << WallClockTime() << "\n\n";
+                std::cout << server << "  refresh " << refresh << "  " << WallClockTime() << "\n\n";
             // The board shows a failed refresh in its place and keeps going.
-            exitCode = PrintReply(result, options, std::cout, board ? std::cout : std::cerr);
+            exitCode =
+                PrintReply(result, answer, options, std::cout, board ? std::cout : std::cerr);
             if ((board && !redraw) || options.format == OutputFormat::Markdown)
                 std::cout << "\n"; // a blank line ends a Markdown table
         } else {
             // The event log tells a failed refresh on standard error and keeps going.
-            exitCode = answered ? ToInt(ExitCode::Success)
-                                : PrintReply(result, options, std::cout, std::cerr);
+            exitCode = answer ? ToInt(ExitCode::Success)
+                              : PrintReply(result, answer, options, std::cout, std::cerr);
         }
-        if (recorder && answered) {
-            const ReplyStandings standings = ReadReplyStandings(
-                *result, options.teamMode, options.teamTexts, options.request.layout);
+        if (recorder && answer) {
             if (const Result<bool> appended =
-                    recorder->Append(FormatRecordLine(context, standings));
+                    recorder->Append(FormatRecordLine(*answer, recordingStarted));
                 !appended) {
                 std::cout.flush();
                 std::cerr << "tallyhawk-query: " << appended.Error() << "\n";
@@ -113,9 +105,8 @@ int WatchServer(const ServerAddress& address, const QueryOptions& options)
             }
         }
         // A failed refresh is compared with nothing: the next answer is compared with the last.
-        if (tracking && answered) {
-            ReadStatusReply(*result, model, options.request.layout);
-            if (ReportEvents(tracker.Compare(model), options, context.time)) {
+        if (tracking && answer) {
+            if (ReportEvents(tracker.Compare(answer->standings.model), options, answer->time)) {
                 std::cout.flush();
                 return ToInt(ExitCode::Success);
             }

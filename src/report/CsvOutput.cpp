@@ -42,16 +42,16 @@ void WriteRow(std::ostream& out, const PlayerEntry& client, bool extended, bool 
 
 } // namespace
 
-void WriteStandingsCsv(std::ostream& out, const QueryStandings& standings)
+void WriteStandingsCsv(std::ostream& out, const AnsweredReply& reply)
 {
     // The header's names are quoted, which they need not be, because Gnumeric guesses a .csv
     // file's separator around the first quoted field, preferring a line that starts with one:
     // otherwise that field is the top player's name, and a negative frags value after it makes
     // the guess '-'.
-    const bool extended = standings.layout == StatusLayout::Extended;
+    const bool extended = reply.layout == StatusLayout::Extended;
     out << R"("User ID","Name","Frags","Ping","Skin","Top","Bottom","Minutes")"
         << (extended ? R"(,"Team","Spectator")" : "") << "\r\n";
-    const StatusModel& model = standings.model;
+    const StatusModel& model = reply.standings.model;
     for (std::int32_t row = 0; row < model.playerCount; ++row)
         WriteRow(out, model.players[row], extended, false);
     if (extended)

@@ -2,7 +2,7 @@
 // The players as CSV, for spreadsheets and scripts.
 #pragma once
 
-#include "report/QueryStandings.h"
+#include "report/AnsweredReply.h"
 
 #include <ostream>
 
@@ -13,4 +13,4 @@
 // text. Numbers are bare. Nothing else is written, so a CSV reader takes the output whole. No
 // player: the header row alone. An extended reply adds "Team" and "Spectator" (yes or no) to
 // every row, and the spectators after the players, their frags empty.
-void WriteStandingsCsv(std::ostream& out, const QueryStandings& standings);
+void WriteStandingsCsv(std::ostream& out, const AnsweredReply& reply);

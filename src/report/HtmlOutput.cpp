@@ -56,15 +56,15 @@ std::string TotalRow(std::string_view label, std::int32_t number)
 
 } // namespace
 
-std::string StandingsToHtml(const QueryStandings& standings)
+std::string StandingsToHtml(const AnsweredReply& reply)
 {
     std::string html = "<html><head><meta charset=\"utf-8\"></head><body>\n<table>\n";
-    const std::string_view hostname = ServerHostname(standings.model.serverInfo);
+    const std::string_view hostname = ServerHostname(reply.standings.model.serverInfo);
     if (!hostname.empty())
         html += "<caption>" + Escaped(ReadableTextUtf8(hostname)) + "</caption>\n";
     html += "<thead><tr><th>Name</th><th>Frags</th><th>Ping</th><th>Skin</th><th>Top</th>"
             "<th>Bottom</th><th>Minutes</th></tr></thead>\n<tbody>\n";
-    const StatusModel& model = standings.model;
+    const StatusModel& model = reply.standings.model;
     for (std::int32_t row = 0; row < model.playerCount; ++row) {
         const PlayerEntry& player = model.players[row];
         html += "<tr>" + Cell(ReadableTextUtf8(player.name)) + Cell(player.frags) +
@@ -74,12 +74,12 @@ std::string StandingsToHtml(const QueryStandings& standings)
     // The totals are a second body rather than a footer: a spreadsheet's HTML import drops a
     // table's footer rows.
     html += "</tbody>\n<tbody>\n";
-    const StandingsTotals& totals = standings.totals;
+    const StandingsTotals& totals = reply.standings.totals;
     html += TotalRow("Total frags", totals.totalFrags);
     for (std::size_t team = 0; team < totals.teamTotal.size(); ++team) {
         std::string label = "Team " + std::to_string(team + 1);
-        if (!standings.teamTexts[team].empty())
-            label += " (" + BytesToTerminalText(standings.teamTexts[team]) + ")";
+        if (!reply.teamTexts[team].empty())
+            label += " (" + BytesToTerminalText(reply.teamTexts[team]) + ")";
         html += TotalRow(label, totals.teamTotal[team]);
     }
     html += TotalRow("Longest time (min)", totals.longestMinutes);

@@ -3,7 +3,7 @@
 // from the clipboard.
 #pragma once
 
-#include "report/QueryStandings.h"
+#include "report/AnsweredReply.h"
 
 #include <string>
 
@@ -13,4 +13,4 @@
 // Every text from the server or the person is readable UTF-8 with &, <, >, " and ' escaped, so none
 // is markup; a name or skin that starts with =, +, -, @ or ' gets a leading ' (SpreadsheetText), so
 // that a spreadsheet's import keeps it text. Numbers are bare.
-std::string StandingsToHtml(const QueryStandings& standings);
+std::string StandingsToHtml(const AnsweredReply& reply);

@@ -49,10 +49,17 @@ void WritePlayer(JsonLine& json, const PlayerEntry& player, bool extended)
 
 } // namespace
 
-std::string StandingsToJson(const ReplyStandings& standings, StatusLayout layout)
+std::string StandingsToJson(const AnsweredReply& reply)
 {
-    const StatusModel& model = standings.model;
     JsonLine json(2048);
+    WriteStandingsJson(json, reply);
+    return json.Take();
+}
+
+void WriteStandingsJson(JsonLine& json, const AnsweredReply& reply)
+{
+    const StatusModel& model = reply.standings.model;
+    const StandingsTotals& totals = reply.standings.totals;
     json.BeginObject();
     json.Key("serverinfo").BeginArray();
     for (std::int32_t pair = 0; pair < model.serverInfo.infoCount; ++pair) {
@@ -63,7 +70,7 @@ std::string StandingsToJson(const ReplyStandings& standings, StatusLayout layout
     }
     json.EndArray();
 
-    const bool extended = layout == StatusLayout::Extended;
+    const bool extended = reply.layout == StatusLayout::Extended;
     json.Key("players").BeginArray();
     for (std::int32_t row = 0; row < model.playerCount; ++row)
         WritePlayer(json, model.players[row], extended);
@@ -77,15 +84,14 @@ std::string StandingsToJson(const ReplyStandings& standings, StatusLayout layout
     json.Bool("serverEmpty", model.serverEmpty);
 
     json.Key("totals").BeginObject();
-    json.Number("totalFrags", standings.totals.totalFrags);
+    json.Number("totalFrags", totals.totalFrags);
     json.Key("teamTotal").BeginArray();
-    for (const std::int32_t total : standings.totals.teamTotal)
+    for (const std::int32_t total : totals.teamTotal)
         json.Number(total);
     json.EndArray();
-    json.Number("longestMinutes", standings.totals.longestMinutes);
+    json.Number("longestMinutes", totals.longestMinutes);
     json.EndObject();
     json.EndObject();
-    return json.Take();
 }
 
 std::string WatchEventToJson(const WatchEvent& event, std::chrono::system_clock::time_point time)

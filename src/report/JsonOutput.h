@@ -2,7 +2,8 @@
 // The machine-readable form of the standings: one JSON object on one line.
 #pragma once
 
-#include "status/Standings.h"
+#include "report/AnsweredReply.h"
+#include "report/JsonLine.h"
 #include "status/WatchEvent.h"
 
 #include <chrono>
@@ -16,8 +17,9 @@
 // newline.
 // An extended reply (layout) adds "team" and "bot" to each player and a "spectators" array
 // after the players.
-std::string StandingsToJson(const ReplyStandings& standings,
-                            StatusLayout layout = StatusLayout::Plain);
+std::string StandingsToJson(const AnsweredReply& reply);
+// The same document as one value written into `json`, where a larger document holds it.
+void WriteStandingsJson(JsonLine& json, const AnsweredReply& reply);
 
 // Serialised JSON with its C1 controls (U+0080 to U+009F) escaped as \u00XX too, since written
 // raw to a terminal they act on it; the serializer escapes only C0 controls.

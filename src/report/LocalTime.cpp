@@ -65,6 +65,17 @@ std::string FormatLocalIsoTime(system_clock::time_point time)
     return text;
 }
 
+std::string FormatLocalDateTime(system_clock::time_point time)
+{
+    const std::time_t seconds =
+        system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(time));
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
 Result<system_clock::time_point> ParseIsoTime(std::string_view text)
 {
     std::size_t at = 0;

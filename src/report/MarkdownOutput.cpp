@@ -61,15 +61,15 @@ void WriteSpectators(std::ostream& out, const std::vector<PlayerEntry>& spectato
             << Cell(ReadableTextUtf8(spectator.team)) << " |\n";
 }
 
-void WriteTotals(std::ostream& out, const QueryStandings& standings)
+void WriteTotals(std::ostream& out, const AnsweredReply& reply)
 {
-    const StandingsTotals& totals = standings.totals;
+    const StandingsTotals& totals = reply.standings.totals;
     out << "| Totals | |\n|---|--:|\n";
     out << "| Total frags | " << totals.totalFrags << " |\n";
     for (std::size_t team = 0; team < totals.teamTotal.size(); ++team) {
         out << "| Team " << team + 1;
-        if (!standings.teamTexts[team].empty())
-            out << " (" << Cell(BytesToTerminalText(standings.teamTexts[team])) << ")";
+        if (!reply.teamTexts[team].empty())
+            out << " (" << Cell(BytesToTerminalText(reply.teamTexts[team])) << ")";
         out << " | " << totals.teamTotal[team] << " |\n";
     }
     out << "| Longest time (min) | " << totals.longestMinutes << " |\n";
@@ -77,15 +77,15 @@ void WriteTotals(std::ostream& out, const QueryStandings& standings)
 
 } // namespace
 
-void WriteStandingsMarkdown(std::ostream& out, const QueryStandings& standings)
+void WriteStandingsMarkdown(std::ostream& out, const AnsweredReply& reply)
 {
-    WriteServerInfo(out, standings.model.serverInfo);
+    WriteServerInfo(out, reply.standings.model.serverInfo);
     out << "\n";
-    WritePlayers(out, standings.model, standings.layout);
+    WritePlayers(out, reply.standings.model, reply.layout);
     out << "\n";
-    if (standings.layout == StatusLayout::Extended) {
-        WriteSpectators(out, standings.model.spectators);
+    if (reply.layout == StatusLayout::Extended) {
+        WriteSpectators(out, reply.standings.model.spectators);
         out << "\n";
     }
-    WriteTotals(out, standings);
+    WriteTotals(out, reply);
 }

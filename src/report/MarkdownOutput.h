@@ -2,7 +2,7 @@
 // The standings as Markdown tables, for forums and chats that render them.
 #pragma once
 
-#include "report/QueryStandings.h"
+#include "report/AnsweredReply.h"
 
 #include <ostream>
 
@@ -12,4 +12,4 @@
 // Team), its header alone when there is none. Server text is readable UTF-8 with every character
 // Markdown acts on inside a cell backslash-escaped ('|' and '\' among them), so no text breaks
 // a table or turns into a link, emphasis or markup.
-void WriteStandingsMarkdown(std::ostream& out, const QueryStandings& standings);
+void WriteStandingsMarkdown(std::ostream& out, const AnsweredReply& reply);

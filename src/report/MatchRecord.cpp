@@ -1,24 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The match-record line: written as the --json standings document inside a small envelope, with
-// its times in local ISO 8601 (report/LocalTime.h; MatchRecordReader.cpp reads the lines back).
+// The match-record line: a small envelope around the --json standings document, written by the
+// same writer in one pass, with its times in local ISO 8601 (report/LocalTime.h;
+// MatchRecordReader.cpp reads the lines back).
 #include "report/MatchRecord.h"
 
-#include "report/ByteText.h"
+#include "report/JsonLine.h"
 #include "report/JsonOutput.h"
 
-#include <nlohmann/json.hpp>
-
 namespace {
-
-using Json = nlohmann::ordered_json;
-
-Json TextsToJson(const TeamTexts& texts)
-{
-    Json array = Json::array();
-    for (const std::string& text : texts)
-        array.push_back(BytesToCodePoints(text));
-    return array;
-}
 
 const char* TeamModeName(TeamMode mode)
 {
@@ -35,19 +24,26 @@ const char* TeamModeName(TeamMode mode)
 
 } // namespace
 
-std::string FormatRecordLine(const RecordContext& context, const ReplyStandings& standings)
+std::string FormatRecordLine(const AnsweredReply& reply,
+                             std::chrono::system_clock::time_point recordingStarted)
 {
-    Json envelope = Json::object();
-    envelope["version"] = kMatchRecordVersion;
-    envelope["time"] = FormatLocalIsoTime(context.time);
-    envelope["recordingStarted"] = FormatLocalIsoTime(context.recordingStarted);
-    envelope["server"] = BytesToCodePoints(context.server);
-    envelope["teams"] = Json::object(
-        {{"mode", TeamModeName(context.teamMode)}, {"texts", TextsToJson(context.teamTexts)}});
-    std::string line = EscapeC1Controls(envelope.dump());
-    line.pop_back(); // the closing brace: the standings document goes last
-    line += ",\"standings\":";
-    line += StandingsToJson(standings, context.layout);
-    line += "}\n";
+    JsonLine json(4096);
+    json.BeginObject();
+    json.Number("version", kMatchRecordVersion);
+    json.Bytes("time", FormatLocalIsoTime(reply.time));
+    json.Bytes("recordingStarted", FormatLocalIsoTime(recordingStarted));
+    json.Bytes("server", reply.server);
+    json.Key("teams").BeginObject();
+    json.Bytes("mode", TeamModeName(reply.teamMode));
+    json.Key("texts").BeginArray();
+    for (const std::string& text : reply.teamTexts)
+        json.Bytes(text);
+    json.EndArray();
+    json.EndObject();
+    json.Key("standings");
+    WriteStandingsJson(json, reply);
+    json.EndObject();
+    std::string line = json.Take();
+    line += '\n';
     return line;
 }

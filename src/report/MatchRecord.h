@@ -3,6 +3,7 @@
 // window and by tallyhawk-query --record, read back by the timeline. Standard library only.
 #pragma once
 
+#include "report/AnsweredReply.h"
 #include "report/LocalTime.h"
 #include "status/Result.h"
 #include "status/Standings.h"
@@ -29,23 +30,11 @@ inline constexpr int kMaxRecordLineDepth = 32;
 // A day of replies every 5 seconds is about a hundred megabytes; far beyond that is not a record.
 inline constexpr std::uintmax_t kMaxRecordBytes = 512u * 1024 * 1024;
 
-// What one line says besides the standings document: when, which server, with which teams.
-// `recordingStarted` names the recording the line belongs to; appended recordings in one file
-// are told apart by it.
-struct RecordContext
-{
-    std::chrono::system_clock::time_point time;
-    std::chrono::system_clock::time_point recordingStarted;
-    std::string server; // HOST:PORT as the person gave it, bytes
-    TeamMode teamMode = TeamMode::Skin;
-    TeamTexts teamTexts;
-    // An extended reply's standings carry each player's team and bot mark and the spectators.
-    StatusLayout layout = StatusLayout::Plain;
-};
-
-// One whole line, ending in '\n'. Times are local ISO 8601 with milliseconds and the offset
-// (FormatLocalIsoTime).
-std::string FormatRecordLine(const RecordContext& context, const ReplyStandings& standings);
+// One whole line for `reply`, ending in '\n'. `recordingStarted` names the recording the line
+// belongs to; appended recordings in one file are told apart by it. Times are local ISO 8601
+// with milliseconds and the offset (FormatLocalIsoTime).
+std::string FormatRecordLine(const AnsweredReply& reply,
+                             std::chrono::system_clock::time_point recordingStarted);
 
 // One line read back: what the timeline needs to draw the totals again.
 struct RecordEntry

@@ -3,6 +3,7 @@
 #include "report/TextOutput.h"
 
 #include "report/ByteText.h"
+#include "report/LocalTime.h"
 #include "status/ReadableText.h"
 
 #include <algorithm>
@@ -112,14 +113,14 @@ void WritePlayers(std::ostream& out, const StatusModel& model, StatusLayout layo
                      true);
 }
 
-void WriteTotals(std::ostream& out, const QueryStandings& standings)
+void WriteTotals(std::ostream& out, const AnsweredReply& reply)
 {
-    const StandingsTotals& totals = standings.totals;
+    const StandingsTotals& totals = reply.standings.totals;
     out << "\nTotal frags   " << totals.totalFrags << "\n";
     for (std::size_t team = 0; team < totals.teamTotal.size(); ++team) {
         out << "Team " << team + 1 << "        " << totals.teamTotal[team];
-        if (!standings.teamTexts[team].empty())
-            out << "  (" << BytesToTerminalText(standings.teamTexts[team]) << ")";
+        if (!reply.teamTexts[team].empty())
+            out << "  (" << BytesToTerminalText(reply.teamTexts[team]) << ")";
         out << "\n";
     }
     out << "Longest time  " << totals.longestMinutes << " min\n";
@@ -127,23 +128,22 @@ void WriteTotals(std::ostream& out, const QueryStandings& standings)
 
 } // namespace
 
-void WriteStandingsText(std::ostream& out, const QueryStandings& standings)
+void WriteStandingsText(std::ostream& out, const AnsweredReply& reply)
 {
-    WriteServerInfo(out, standings.model.serverInfo);
-    WritePlayers(out, standings.model, standings.layout);
-    WriteTotals(out, standings);
+    WriteServerInfo(out, reply.standings.model.serverInfo);
+    WritePlayers(out, reply.standings.model, reply.layout);
+    WriteTotals(out, reply);
 }
 
-void WriteStandingsSummary(std::ostream& out, const QueryStandings& standings,
-                           std::string_view address, std::string_view localTime)
+void WriteStandingsSummary(std::ostream& out, const AnsweredReply& reply, std::string_view address)
 {
     out << address;
-    const std::string_view hostname = ServerHostname(standings.model.serverInfo);
+    const std::string_view hostname = ServerHostname(reply.standings.model.serverInfo);
     if (!hostname.empty())
         out << "  " << ReadableTextUtf8(hostname);
-    out << "  " << localTime << "\n";
-    WritePlayers(out, standings.model, standings.layout);
-    WriteTotals(out, standings);
+    out << "  " << FormatLocalDateTime(reply.time) << "\n";
+    WritePlayers(out, reply.standings.model, reply.layout);
+    WriteTotals(out, reply);
 }
 
 std::string WatchEventToText(const WatchEvent& event, const std::string& time)

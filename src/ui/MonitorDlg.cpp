@@ -151,8 +151,15 @@ void CMonitorDlg::ChooseAlerts(const EventSelection& chosen)
 
 void CMonitorDlg::OnStandingsShown()
 {
-    features->OnStandingsShown(ShownReply{
-        status, totals, ShownTeamMode(), {team1Text, team2Text, team3Text}, standingsServer});
+    // The one value every feature takes: built here, once per shown reply.
+    features->OnStandingsShown(AnsweredReply{
+        ReplyStandings{status, totals},
+        ShownTeamMode(),
+        {team1Text, team2Text, team3Text},
+        StatusLayout::Plain,
+        standingsServer ? standingsServer->Text() : std::string(),
+        std::chrono::system_clock::now(),
+    });
 }
 
 void CMonitorDlg::OnObserve()

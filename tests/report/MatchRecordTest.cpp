@@ -92,17 +92,11 @@ Step Raw(std::string bytes)
     return {0, {}, TeamMode::Skin, {}, std::move(bytes)};
 }
 
-RecordContext Context(system_clock::time_point time, system_clock::time_point recordingStarted,
-                      std::string server = "h:1", TeamMode mode = TeamMode::Skin,
-                      TeamTexts texts = {})
+AnsweredReply Reply(ReplyStandings standings, system_clock::time_point time,
+                    std::string server = "h:1", TeamMode mode = TeamMode::Skin,
+                    TeamTexts texts = {}, StatusLayout layout = StatusLayout::Plain)
 {
-    RecordContext context;
-    context.time = time;
-    context.recordingStarted = recordingStarted;
-    context.server = std::move(server);
-    context.teamMode = mode;
-    context.teamTexts = std::move(texts);
-    return context;
+    return {std::move(standings), mode, std::move(texts), layout, std::move(server), time};
 }
 
 struct RecordCase
@@ -182,11 +176,10 @@ TEST_P(MatchRecordTest, WrittenLinesReadBack)
             writer = std::move(*opened);
         }
         for (const std::int32_t team1 : step.team1Totals) {
-            const RecordContext context =
-                Context(kStart + 5s * ++line, kStart + 1h * step.recording, "host\xe5:27500",
-                        step.mode, step.texts);
+            const AnsweredReply reply = Reply(Standings(team1, 2, 0), kStart + 5s * ++line,
+                                              "host\xe5:27500", step.mode, step.texts);
             const Result<bool> appended =
-                writer->Append(FormatRecordLine(context, Standings(team1, 2, 0)));
+                writer->Append(FormatRecordLine(reply, kStart + 1h * step.recording));
             ASSERT_TRUE(appended) << appended.Error();
             written.push_back(step);
         }
@@ -230,13 +223,13 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, MatchRecordTest, testing::ValuesIn(kCases),
 
 TEST(MatchRecordLineTest, StandingsMemberIsTheJsonDocumentOfTheQuery)
 {
-    const ReplyStandings standings = Standings(3, 4, 5);
-    const std::string line = FormatRecordLine(
-        Context(kStart, kStart, "h:1", TeamMode::Skin, {"a", "b", "c"}), standings);
+    const AnsweredReply reply =
+        Reply(Standings(3, 4, 5), kStart, "h:1", TeamMode::Skin, {"a", "b", "c"});
+    const std::string line = FormatRecordLine(reply, kStart);
     ASSERT_EQ(line.find('\n'), line.size() - 1);
     const nlohmann::json document = nlohmann::json::parse(line);
     EXPECT_EQ(document["version"], 1);
-    EXPECT_EQ(document["standings"], nlohmann::json::parse(StandingsToJson(standings)));
+    EXPECT_EQ(document["standings"], nlohmann::json::parse(StandingsToJson(reply)));
     EXPECT_EQ(document["teams"], nlohmann::json::parse(R"({"mode":"skin","texts":["a","b","c"]})"));
 }
 
@@ -244,9 +237,9 @@ TEST(MatchRecordLineTest, AnExtendedWatchByTeamKeepsItsModeAndTheTeamFields)
 {
     ReplyStandings standings = Standings(3, 4, 5);
     standings.model.players[0].team = "red";
-    RecordContext context = Context(kStart, kStart, "h:1", TeamMode::Team, {"red", "", ""});
-    context.layout = StatusLayout::Extended;
-    const std::string line = FormatRecordLine(context, standings);
+    const std::string line = FormatRecordLine(
+        Reply(standings, kStart, "h:1", TeamMode::Team, {"red", "", ""}, StatusLayout::Extended),
+        kStart);
     const nlohmann::json document = nlohmann::json::parse(line);
     EXPECT_EQ(document["teams"]["mode"], "team");
     EXPECT_EQ(document["standings"]["players"][0]["team"], "red");
@@ -260,7 +253,7 @@ TEST(MatchRecordLineTest, AnExtendedWatchByTeamKeepsItsModeAndTheTeamFields)
 TEST(MatchRecordWriterTest, UnwritableFilesAreReportedNamingTheFile)
 {
     TemporaryFolder folder;
-    const std::string line = FormatRecordLine(Context(kStart, kStart), Standings(1, 1, 1));
+    const std::string line = FormatRecordLine(Reply(Standings(1, 1, 1), kStart), kStart);
 
     const std::string missingFolder = folder.File("gone/match.jsonl");
     const Result<std::unique_ptr<RecordWriter>> notOpened = RecordWriter::Open(missingFolder);
@@ -386,7 +379,7 @@ TEST(MatchRecordTimeTest, LocalTimesCarryMillisecondsAndTheOffsetWithAColon)
 // A record line with `member` as one more member: `"extra":member`, or the times replaced.
 std::string LineWith(const std::string& member, const char* time = nullptr)
 {
-    std::string line = FormatRecordLine(Context(kStart, kStart), Standings(7, 1, 0));
+    std::string line = FormatRecordLine(Reply(Standings(7, 1, 0), kStart), kStart);
     if (time != nullptr) {
         const std::size_t at = line.find("\"time\":\"") + 8;
         line.replace(at, line.find('"', at) - at, time);
@@ -433,7 +426,7 @@ TEST(MatchRecordReaderTest, LinesTooLongTooDeepOrOutOfTheClocksRangeAreSkipped)
     for (const LineCase& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         const std::string path = folder.File("lines.jsonl");
-        const std::string good = FormatRecordLine(Context(kStart, kStart), Standings(1, 1, 1));
+        const std::string good = FormatRecordLine(Reply(Standings(1, 1, 1), kStart), kStart);
         std::ofstream(path, std::ios::binary | std::ios::trunc) << good << testCase.line << good;
         const Result<RecordContents> contents = ReadRecordFile(path);
         ASSERT_TRUE(contents) << contents.Error();
@@ -461,7 +454,7 @@ TEST(MatchRecordReaderTest, ANewerWritersAdditionsAreReadAndOtherVersionsCounted
         EXPECT_NE(at, std::string::npos) << from;
         return line.replace(at, from.size(), to);
     };
-    const std::string reply = FormatRecordLine(Context(kStart, kStart), Standings(7, 1, 0));
+    const std::string reply = FormatRecordLine(Reply(Standings(7, 1, 0), kStart), kStart);
     const std::string oneSkipped = "1 line was skipped: it was torn (cut short when the recording "
                                    "was stopped during a write) or is not a match-record line.";
     const LineCase cases[] = {
@@ -481,7 +474,7 @@ TEST(MatchRecordReaderTest, ANewerWritersAdditionsAreReadAndOtherVersionsCounted
     for (const LineCase& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         const std::string path = folder.File("newer.jsonl");
-        const std::string good = FormatRecordLine(Context(kStart, kStart), Standings(1, 1, 1));
+        const std::string good = FormatRecordLine(Reply(Standings(1, 1, 1), kStart), kStart);
         std::ofstream(path, std::ios::binary | std::ios::trunc) << good << testCase.line << good;
         const Result<RecordContents> contents = ReadRecordFile(path);
         ASSERT_TRUE(contents) << contents.Error();
@@ -512,7 +505,7 @@ TEST(MatchRecordReaderTest, AHugeLineOfBracketsCostsLittleMemory)
         const std::string brackets(1024 * 1024, '[');
         for (int megabyte = 0; megabyte < 64; ++megabyte)
             file << brackets;
-        file << "\n" << FormatRecordLine(Context(kStart, kStart), Standings(1, 1, 1));
+        file << "\n" << FormatRecordLine(Reply(Standings(1, 1, 1), kStart), kStart);
     }
     const std::size_t before = PeakMemory();
     const Result<RecordContents> contents = ReadRecordFile(path);
@@ -539,10 +532,10 @@ TEST(MatchRecordLineTest, TheLongestLineOfTheWriterIsWellWithinTheBound)
         model.serverInfo.infoValues[pair] = std::string(1700, '\x85');
     }
     model.serverInfo.infoCount = kMaxServerInfoPairs;
-    RecordContext context = Context(kStart, kStart, std::string(300, '\x85'), TeamMode::Team,
-                                    {escaped, escaped, escaped});
-    context.layout = StatusLayout::Extended;
-    const std::string line = FormatRecordLine(context, standings);
+    const std::string line =
+        FormatRecordLine(Reply(standings, kStart, std::string(300, '\x85'), TeamMode::Team,
+                               {escaped, escaped, escaped}, StatusLayout::Extended),
+                         kStart);
     EXPECT_LT(line.size(), kMaxRecordLineBytes);
     EXPECT_GT(line.size(), kMaxRecordLineBytes / 2) << "the line holds what it was given";
     const Result<RecordContents> contents = ParseRecordText(line);

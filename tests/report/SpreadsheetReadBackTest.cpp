@@ -40,12 +40,12 @@ const HostileName kNames[] = {
     {"-=TW=- Hawk", "-=TW=- Hawk"},
 };
 
-QueryStandings HostileStandings()
+AnsweredReply HostileStandings()
 {
-    QueryStandings standings;
+    AnsweredReply reply;
     std::int32_t row = 0;
     for (const HostileName& name : kNames) {
-        PlayerEntry& player = standings.model.players[row];
+        PlayerEntry& player = reply.standings.model.players[row];
         player.userId = row + 1;
         player.frags = -5 - row; // negative frags must stay numbers
         player.ping = 40;
@@ -53,9 +53,9 @@ QueryStandings HostileStandings()
         player.skin = "-base";
         ++row;
     }
-    standings.model.playerCount = row;
-    standings.model.serverEmpty = false;
-    return standings;
+    reply.standings.model.playerCount = row;
+    reply.standings.model.serverEmpty = false;
+    return reply;
 }
 
 // A cell as Gnumeric stores it: its value type (60 text, 40 number, 0 a formula) and content.
@@ -135,9 +135,9 @@ protected:
 
 TEST_F(SpreadsheetReadBack, FormulaLikeNamesShowAsTheNamesAndFragsStayNumbers)
 {
-    const QueryStandings standings = HostileStandings();
+    const AnsweredReply reply = HostileStandings();
     std::ostringstream csv;
-    WriteStandingsCsv(csv, standings);
+    WriteStandingsCsv(csv, reply);
     struct Form
     {
         const char* name;
@@ -148,7 +148,7 @@ TEST_F(SpreadsheetReadBack, FormulaLikeNamesShowAsTheNamesAndFragsStayNumbers)
     };
     const Form forms[] = {
         {"standings.csv", csv.str(), 1, 2, 4},
-        {"standings.html", StandingsToHtml(standings), 0, 1, 3},
+        {"standings.html", StandingsToHtml(reply), 0, 1, 3},
     };
     for (const Form& form : forms) {
         SCOPED_TRACE(form.name);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Every output form of the standings over one small fixture whose texts carry what breaks a
+// Every output form of the reply over one small fixture whose texts carry what breaks a
 // format: '|', quotes, commas, a tab, backslashes, markup, QuakeWorld and high-bit bytes.
 
+#include "ScopedTimeZone.h"
 #include "report/ByteText.h"
 #include "report/CsvOutput.h"
 #include "report/HtmlOutput.h"
@@ -34,10 +35,10 @@ PlayerEntry Player(std::int32_t userId, std::int32_t frags, std::string name, st
 // Two players in display order; the hostname holds markup and a '|', the first name a quote,
 // a comma, a '|', a backslash and QuakeWorld brackets (0x10, 0x11), the second a tab, a
 // high-bit letter (0xE5 reads 'e') and an ampersand.
-QueryStandings Fixture()
+AnsweredReply Fixture()
 {
-    QueryStandings standings;
-    StatusModel& model = standings.model;
+    AnsweredReply reply;
+    StatusModel& model = reply.standings.model;
     model.serverInfo.infoKeys[0] = "hostname";
     model.serverInfo.infoValues[0] = "<b>Duel</b> | \xe5rena";
     model.serverInfo.infoKeys[1] = "map";
@@ -47,30 +48,34 @@ QueryStandings Fixture()
     model.players[1] = Player(3, -2, "t\tb\xe5&", "r,d");
     model.playerCount = 2;
     model.serverEmpty = false;
-    standings.totals = {7, {0, 9, 0}, 12};
-    standings.teamTexts = {"", "blue", ""};
-    return standings;
+    reply.standings.totals = {7, {0, 9, 0}, 12};
+    reply.teamTexts = {"", "blue", ""};
+    return reply;
 }
 
 struct FormatCase
 {
     const char* name;
-    std::function<std::string(const QueryStandings&)> write;
+    std::function<std::string(const AnsweredReply&)> write;
     std::string expected;
 };
 
-template <void (*Write)(std::ostream&, const QueryStandings&)>
-std::string Written(const QueryStandings& standings)
+template <void (*Write)(std::ostream&, const AnsweredReply&)>
+std::string Written(const AnsweredReply& reply)
 {
     std::ostringstream out;
-    Write(out, standings);
+    Write(out, reply);
     return out.str();
 }
 
-std::string Summary(const QueryStandings& standings)
+// Shown at 2026-12-10 18:05:09 in a zone an hour east of UTC.
+std::string Summary(AnsweredReply reply)
 {
+    const ScopedTimeZone zone("<+01>-1");
+    reply.time = std::chrono::sys_days(std::chrono::year(2026) / 12 / 10) + std::chrono::hours(17) +
+                 std::chrono::minutes(5) + std::chrono::seconds(9);
     std::ostringstream out;
-    WriteStandingsSummary(out, standings, "10.0.0.1:27500", "2026-12-10 18:05");
+    WriteStandingsSummary(out, reply, "10.0.0.1:27500");
     return out.str();
 }
 
@@ -91,7 +96,7 @@ const FormatCase kCases[] = {
      "Team 3        0\n"
      "Longest time  12 min\n"},
     {"Summary", Summary,
-     "10.0.0.1:27500  <b>Duel</b> | erena  2026-12-10 18:05\n"
+     "10.0.0.1:27500  <b>Duel</b> | erena  2026-12-10 18:05:09\n"
      "\n"
      "Players\n"
      "  Name         Frags   Ping  Skin  Top  Bottom  Minutes\n"
@@ -146,7 +151,7 @@ const FormatCase kCases[] = {
      "</tbody>\n"
      "</table>\n"
      "</body></html>\n"},
-    {"Json", [](const QueryStandings& standings) { return StandingsToJson(standings); },
+    {"Json", [](const AnsweredReply& reply) { return StandingsToJson(reply); },
      R"({"serverinfo":[["hostname","<b>Duel</b> | )"
      "\xc3\xa5"
      R"(rena"],["map","dm3"]],"players":[)"
@@ -160,44 +165,43 @@ const FormatCase kCases[] = {
 
 TEST(StandingsFormatsTest, EachFormatKeepsItsStructureWhateverTheTexts)
 {
-    const QueryStandings standings = Fixture();
+    const AnsweredReply reply = Fixture();
     for (const FormatCase& format : kCases) {
         SCOPED_TRACE(format.name);
-        EXPECT_EQ(format.write(standings), format.expected);
+        EXPECT_EQ(format.write(reply), format.expected);
     }
 }
 
 TEST(StandingsFormatsTest, EmptyServerGivesHeadersWithoutRows)
 {
-    QueryStandings standings;
-    EXPECT_EQ(Written<WriteStandingsCsv>(standings),
+    AnsweredReply reply;
+    EXPECT_EQ(Written<WriteStandingsCsv>(reply),
               R"("User ID","Name","Frags","Ping","Skin","Top","Bottom","Minutes")"
               "\r\n");
-    const std::string html = StandingsToHtml(standings);
+    const std::string html = StandingsToHtml(reply);
     EXPECT_EQ(html.find("<caption>"), std::string::npos);
     EXPECT_NE(html.find("<tbody>\n</tbody>"), std::string::npos);
-    EXPECT_NE(Summary(standings).find("10.0.0.1:27500  2026-12-10 18:05\n\nPlayers\n  (none)\n"),
+    EXPECT_NE(Summary(reply).find("10.0.0.1:27500  2026-12-10 18:05:09\n\nPlayers\n  (none)\n"),
               std::string::npos);
 }
 
 TEST(StandingsFormatsTest, AnExtendedReplyAddsTheTeamColumnToEveryFormat)
 {
-    QueryStandings standings = Fixture();
-    standings.layout = StatusLayout::Extended;
-    standings.model.players[0].team = "r|d,1";
-    standings.model.players[1].team = "blue";
-    const std::string csv = Written<WriteStandingsCsv>(standings);
+    AnsweredReply reply = Fixture();
+    reply.layout = StatusLayout::Extended;
+    reply.standings.model.players[0].team = "r|d,1";
+    reply.standings.model.players[1].team = "blue";
+    const std::string csv = Written<WriteStandingsCsv>(reply);
     EXPECT_NE(csv.find(R"("Minutes","Team","Spectator")"
                        "\r\n"),
               std::string::npos);
     EXPECT_NE(csv.find(",12,\"r|d,1\",no\r\n"), std::string::npos);
-    const std::string markdown = Written<WriteStandingsMarkdown>(standings);
+    const std::string markdown = Written<WriteStandingsMarkdown>(reply);
     EXPECT_NE(markdown.find("| Minutes | Team |\n|---|--:|--:|---|--:|--:|--:|---|\n"),
               std::string::npos);
     EXPECT_NE(markdown.find("| 12 | r\\|d,1 |\n"), std::string::npos);
-    EXPECT_NE(Written<WriteStandingsText>(standings).find("Minutes  Team\n"), std::string::npos);
-    EXPECT_NE(StandingsToJson(standings, standings.layout).find(R"("team":"r|d,1")"),
-              std::string::npos);
+    EXPECT_NE(Written<WriteStandingsText>(reply).find("Minutes  Team\n"), std::string::npos);
+    EXPECT_NE(StandingsToJson(reply).find(R"("team":"r|d,1")"), std::string::npos);
 }
 
 // Every byte a server may send, escaped byte for byte as the JSON library's own dump escapes its
@@ -207,30 +211,30 @@ TEST(StandingsFormatsTest, JsonWritesEveryByteAsTheJsonLibraryWouldEscapeIt)
     std::string everyByte;
     for (int byte = 1; byte < 256; ++byte)
         everyByte += static_cast<char>(byte);
-    QueryStandings standings;
-    standings.model.serverInfo.infoKeys[0] = everyByte;
-    standings.model.serverInfo.infoValues[0] = "v";
-    standings.model.serverInfo.infoCount = 1;
+    AnsweredReply reply;
+    reply.standings.model.serverInfo.infoKeys[0] = everyByte;
+    reply.standings.model.serverInfo.infoValues[0] = "v";
+    reply.standings.model.serverInfo.infoCount = 1;
 
     const std::string expected =
         EscapeC1Controls(nlohmann::json(BytesToCodePoints(everyByte)).dump());
-    const std::string json = StandingsToJson(standings);
+    const std::string json = StandingsToJson(reply);
     EXPECT_EQ(json.substr(0, json.find(R"(,"v"])")), R"({"serverinfo":[[)" + expected);
     EXPECT_EQ(nlohmann::json::parse(json)["serverinfo"][0][0], BytesToCodePoints(everyByte));
 }
 
 TEST(StandingsFormatsTest, ExtendedJsonListsSpectatorsApartWithTeamAndBot)
 {
-    QueryStandings standings;
-    standings.layout = StatusLayout::Extended;
-    standings.model.players[0] = Player(7, 9, "a", "base");
-    standings.model.players[0].team = "red";
-    standings.model.players[0].bot = true;
-    standings.model.playerCount = 1;
-    standings.model.spectators.push_back(Player(8, -9999, "s", "base"));
-    standings.model.spectators.push_back(Player(9, -9999, "t", "base"));
-    standings.model.serverEmpty = false;
-    EXPECT_EQ(StandingsToJson(standings, standings.layout),
+    AnsweredReply reply;
+    reply.layout = StatusLayout::Extended;
+    reply.standings.model.players[0] = Player(7, 9, "a", "base");
+    reply.standings.model.players[0].team = "red";
+    reply.standings.model.players[0].bot = true;
+    reply.standings.model.playerCount = 1;
+    reply.standings.model.spectators.push_back(Player(8, -9999, "s", "base"));
+    reply.standings.model.spectators.push_back(Player(9, -9999, "t", "base"));
+    reply.standings.model.serverEmpty = false;
+    EXPECT_EQ(StandingsToJson(reply),
               R"({"serverinfo":[],"players":[{"userId":7,"frags":9,"minutes":12,"ping":40,)"
               R"("name":"a","skin":"base","topColor":4,"bottomColor":13,"team":"red","bot":true}],)"
               R"("spectators":[{"userId":8,"frags":-9999,"minutes":12,"ping":40,"name":"s",)"
@@ -273,18 +277,18 @@ TEST(StandingsFormatsTest, SpreadsheetFormsKeepFormulaLikeNamesText)
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        QueryStandings standings;
-        standings.model.players[0] = Player(7, -5, test.sent, test.sent);
-        standings.model.playerCount = 1;
-        standings.model.serverEmpty = false;
-        EXPECT_NE(Written<WriteStandingsCsv>(standings).find("\r\n7," + test.csv + ",-5,40," +
-                                                             test.csv + ",4,13,12\r\n"),
+        AnsweredReply reply;
+        reply.standings.model.players[0] = Player(7, -5, test.sent, test.sent);
+        reply.standings.model.playerCount = 1;
+        reply.standings.model.serverEmpty = false;
+        EXPECT_NE(Written<WriteStandingsCsv>(reply).find("\r\n7," + test.csv + ",-5,40," +
+                                                         test.csv + ",4,13,12\r\n"),
                   std::string::npos);
-        EXPECT_NE(StandingsToHtml(standings).find("<tr><td>" + test.html +
-                                                  "</td><td>-5</td><td>40</td><td>" + test.html +
-                                                  "</td>"),
+        EXPECT_NE(StandingsToHtml(reply).find("<tr><td>" + test.html +
+                                              "</td><td>-5</td><td>40</td><td>" + test.html +
+                                              "</td>"),
                   std::string::npos);
-        const std::string table = Written<WriteStandingsText>(standings);
+        const std::string table = Written<WriteStandingsText>(reply);
         EXPECT_NE(table.find("\n  " + ReadableServerText(test.sent) + "  "), std::string::npos)
             << table;
     }
@@ -299,17 +303,15 @@ TEST(StandingsFormatsTest, SpreadsheetFormsKeepFormulaLikeNamesText)
 TEST(StandingsFormatsTest, ExtendedCsvAndMarkdownListTheSpectatorsAsTheTableDoes)
 {
     // Two players (one a bot) and spectators in both markings: \s\ with frags -9999, frags S.
-    const std::string reply = "\xff\xff\xff\xffn\\maxclients\\8\\map\\dm4\n"
-                              "1 10 5 20 \"a\" \"base\" 4 4 \"red\" \"h\"\n"
-                              "2 7 9 20 \"b\" \"red\" 4 4 \"blue\" \"b\"\n"
-                              "3 -9999 60 -20 \"\\s\\c|=\" \"red\" 4 4 \"red\" \"h\"\n"
-                              "4 S 70 25 \"-d\" \"\" 0 0 \"\" \"h\"\n";
-    QueryStandings standings;
-    static_cast<ReplyStandings&>(standings) =
-        ReadReplyStandings(reply, TeamMode::Team, {"red", "blue", ""}, StatusLayout::Extended);
-    standings.layout = StatusLayout::Extended;
+    const std::string replyText = "\xff\xff\xff\xffn\\maxclients\\8\\map\\dm4\n"
+                                  "1 10 5 20 \"a\" \"base\" 4 4 \"red\" \"h\"\n"
+                                  "2 7 9 20 \"b\" \"red\" 4 4 \"blue\" \"b\"\n"
+                                  "3 -9999 60 -20 \"\\s\\c|=\" \"red\" 4 4 \"red\" \"h\"\n"
+                                  "4 S 70 25 \"-d\" \"\" 0 0 \"\" \"h\"\n";
+    const AnsweredReply reply = ReadAnsweredReply(
+        replyText, {TeamMode::Team, {"red", "blue", ""}, StatusLayout::Extended}, "", {});
 
-    const std::string table = Written<WriteStandingsText>(standings);
+    const std::string table = Written<WriteStandingsText>(reply);
     EXPECT_NE(table.find("Spectators\n"
                          "  Name   Ping  Skin  Top  Bottom  Minutes  Team\n"
                          "  c|=      20  red     4       4       60  red\n"
@@ -317,7 +319,7 @@ TEST(StandingsFormatsTest, ExtendedCsvAndMarkdownListTheSpectatorsAsTheTableDoes
               std::string::npos)
         << table;
     EXPECT_EQ(
-        Written<WriteStandingsCsv>(standings),
+        Written<WriteStandingsCsv>(reply),
         R"("User ID","Name","Frags","Ping","Skin","Top","Bottom","Minutes","Team","Spectator")"
         "\r\n"
         R"(1,"a",10,20,"base",4,4,5,"red",no)"
@@ -328,7 +330,7 @@ TEST(StandingsFormatsTest, ExtendedCsvAndMarkdownListTheSpectatorsAsTheTableDoes
         "\r\n"
         R"(4,"'-d",,25,"",0,0,70,"",yes)"
         "\r\n");
-    const std::string markdown = Written<WriteStandingsMarkdown>(standings);
+    const std::string markdown = Written<WriteStandingsMarkdown>(reply);
     EXPECT_NE(markdown.find("| b | 7 | 20 | red | 4 | 4 | 9 | blue |\n"
                             "\n"
                             "| Spectator | Ping | Skin | Top | Bottom | Minutes | Team |\n"
@@ -345,20 +347,20 @@ TEST(StandingsFormatsTest, ExtendedCsvAndMarkdownListTheSpectatorsAsTheTableDoes
 // lowest 32-bit number, so the headings and the rows stay lined up.
 TEST(StandingsFormatsTest, TableColumnsWidenToTheWidestNumber)
 {
-    QueryStandings standings;
-    standings.layout = StatusLayout::Extended;
+    AnsweredReply reply;
+    reply.layout = StatusLayout::Extended;
     PlayerEntry wide = Player(1, -2147483648, "Wide", "base");
     wide.ping = -1234567890;
     wide.topColor = 2147483647;
     wide.bottomColor = -1000000000;
     wide.minutes = 1234567890;
     wide.team = "red";
-    standings.model.players[0] = wide;
-    standings.model.players[1] = Player(2, 7, "Narrow", "base");
-    standings.model.playerCount = 2;
-    standings.model.serverEmpty = false;
-    standings.model.spectators.push_back(wide);
-    const std::string table = Written<WriteStandingsText>(standings);
+    reply.standings.model.players[0] = wide;
+    reply.standings.model.players[1] = Player(2, 7, "Narrow", "base");
+    reply.standings.model.playerCount = 2;
+    reply.standings.model.serverEmpty = false;
+    reply.standings.model.spectators.push_back(wide);
+    const std::string table = Written<WriteStandingsText>(reply);
     EXPECT_NE(
         table.find(
             "Players\n"

@@ -36,9 +36,9 @@ void AlertsFeature::RunDialog()
     SaveAlertChoice(dialog.Chosen());
 }
 
-void AlertsFeature::OnStandingsShown(const ShownReply& reply)
+void AlertsFeature::OnStandingsShown(const AnsweredReply& reply)
 {
-    Alerts().OnStandings(reply.status, reply.server ? reply.server->Text() : std::string());
+    Alerts().OnStandings(reply.standings.model, reply.server);
 }
 
 void AlertsFeature::OnWatchStopped()

@@ -3,6 +3,7 @@
 // Alerts dialog chooses them and keeps the choice between runs. GUI thread only.
 #pragma once
 
+#include "report/AnsweredReply.h"
 #include "status/WatchEvent.h"
 #include "ui/features/FeatureOwner.h"
 #include "ui/features/WatchAlerts.h"
@@ -19,7 +20,7 @@ public:
     void Choose(const EventSelection& chosen);
     // Alerts: the dialog; its choice is told from now on and kept for the next run.
     void RunDialog();
-    void OnStandingsShown(const ShownReply& reply);
+    void OnStandingsShown(const AnsweredReply& reply);
     // The watch has stopped: the next one starts a new comparison.
     void OnWatchStopped();
 

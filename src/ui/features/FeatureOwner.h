@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // What the window's features see of the window that holds them: a narrow view the dialog builds
-// for its hub, and the reply it hands them once per shown reply. GUI thread only.
+// for its hub. Once per shown reply the hub hands them the reply as a report/AnsweredReply.
+// GUI thread only.
 #pragma once
 
-#include "status/StandingsTotals.h"
-#include "status/StatusModel.h"
-#include "status/TeamMode.h"
 #include "ui/WatchedServer.h"
 
 #include <functional>
@@ -22,15 +20,4 @@ struct FeatureOwner
     std::function<std::optional<WatchedServer>()> serverInFields;
     // Where the standings on screen came from; nothing while none are shown.
     std::function<std::optional<WatchedServer>()> shownServer;
-};
-
-// One reply as the display now shows it: the parsed standings, the team setup they were totalled
-// with, and the server they came from (nothing when unknown). The references live for the call.
-struct ShownReply
-{
-    const StatusModel& status;
-    const StandingsTotals& totals;
-    TeamMode teamMode;
-    TeamTexts teamTexts;
-    std::optional<WatchedServer> server;
 };

@@ -56,18 +56,11 @@ void RecordFeature::ToggleRecording()
     recordingStarted = std::chrono::system_clock::now();
 }
 
-void RecordFeature::OnStandingsShown(const ShownReply& reply)
+void RecordFeature::OnStandingsShown(const AnsweredReply& reply)
 {
-    if (!recorder || !reply.server)
+    if (!recorder || reply.server.empty())
         return;
-    RecordContext context;
-    context.time = std::chrono::system_clock::now();
-    context.recordingStarted = recordingStarted;
-    context.server = reply.server->Text();
-    context.teamMode = reply.teamMode;
-    context.teamTexts = reply.teamTexts;
-    const ::Result<bool> appended =
-        recorder->Append(FormatRecordLine(context, ReplyStandings{reply.status, reply.totals}));
+    const ::Result<bool> appended = recorder->Append(FormatRecordLine(reply, recordingStarted));
     if (appended)
         return;
     recorder.reset();

@@ -4,6 +4,7 @@
 // recording with one box. GUI thread only.
 #pragma once
 
+#include "report/AnsweredReply.h"
 #include "report/RecordWriter.h"
 #include "ui/features/FeatureOwner.h"
 
@@ -23,7 +24,7 @@ public:
     void ToggleRecording();
     bool IsRecording() const { return recorder != nullptr; }
     // Appends the shown reply while recording.
-    void OnStandingsShown(const ShownReply& reply);
+    void OnStandingsShown(const AnsweredReply& reply);
 
 private:
     // Tests give a stand-in for the save dialog (tests/support/MonitorDlgSeam.h).

@@ -7,7 +7,6 @@
 #include "ui/features/ServerUrl.h"
 
 #include <QClipboard>
-#include <QDateTime>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -63,11 +62,9 @@ void ShareFeature::InstallCopyKey(QWidget* playerList)
     playerList->installEventFilter(new CopyKeyFilter(playerList, [this] { CopyStandings(); }));
 }
 
-void ShareFeature::OnStandingsShown(const ShownReply& reply)
+void ShareFeature::OnStandingsShown(const AnsweredReply& reply)
 {
-    shownStandings = ShownStandings{
-        {{reply.status, reply.totals}, reply.teamTexts},
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString()};
+    shownReply = reply;
 }
 
 bool ShareFeature::CanCopyStandings() const
@@ -85,12 +82,10 @@ void ShareFeature::CopyStandings()
 {
     // The menus grey the entry without standings; Ctrl+C does nothing then.
     const std::optional<WatchedServer> server = owner.shownServer();
-    if (!server || !shownStandings)
+    if (!server || !shownReply)
         return;
-    QGuiApplication::clipboard()->setMimeData(StandingsMimeData(shownStandings->standings,
-                                                                server->host, server->port,
-                                                                shownStandings->localTime)
-                                                  .release());
+    QGuiApplication::clipboard()->setMimeData(
+        StandingsMimeData(*shownReply, server->host, server->port).release());
 }
 
 void ShareFeature::CopyServerAddress()

@@ -4,6 +4,7 @@
 // the server in the person's QuakeWorld client. GUI thread only.
 #pragma once
 
+#include "report/AnsweredReply.h"
 #include "ui/features/FeatureOwner.h"
 #include "ui/features/ObserveLauncher.h"
 #include "ui/features/StandingsClipboard.h"
@@ -23,7 +24,7 @@ public:
     // focus: in an edit, Ctrl+C copies the edit's text.
     void InstallCopyKey(QWidget* playerList);
     // Keeps the standings as they were shown, for a later copy.
-    void OnStandingsShown(const ShownReply& reply);
+    void OnStandingsShown(const AnsweredReply& reply);
 
     // Whether there are standings on screen to copy.
     bool CanCopyStandings() const;
@@ -37,6 +38,6 @@ public:
 
 private:
     const FeatureOwner& owner;
-    std::optional<ShownStandings> shownStandings;
+    std::optional<AnsweredReply> shownReply;          // what Copy Standings copies: what was shown
     std::unique_ptr<ObserveLauncher> observeLauncher; // made at the first press of Observe
 };

@@ -19,17 +19,16 @@ QString AddressText(const std::string& host, std::uint16_t port)
 
 } // namespace
 
-std::unique_ptr<QMimeData> StandingsMimeData(const QueryStandings& standings,
-                                             const std::string& host, std::uint16_t port,
-                                             const std::string& localTime)
+std::unique_ptr<QMimeData> StandingsMimeData(const AnsweredReply& reply, const std::string& host,
+                                             std::uint16_t port)
 {
     std::ostringstream text;
-    WriteStandingsSummary(text, standings, AddressText(host, port).toStdString(), localTime);
+    WriteStandingsSummary(text, reply, AddressText(host, port).toStdString());
     auto data = std::make_unique<QMimeData>();
     data->setText(QString::fromStdString(text.str()));
-    data->setHtml(QString::fromStdString(StandingsToHtml(standings)));
+    data->setHtml(QString::fromStdString(StandingsToHtml(reply)));
     data->setData(QStringLiteral("application/json"),
-                  QByteArray::fromStdString(StandingsToJson(standings)));
+                  QByteArray::fromStdString(StandingsToJson(reply)));
     return data;
 }
 

@@ -23,15 +23,13 @@ void TimelineFeature::Show()
     window->activateWindow();
 }
 
-void TimelineFeature::OnStandingsShown(const ShownReply& reply)
+void TimelineFeature::OnStandingsShown(const AnsweredReply& reply)
 {
-    if (!reply.server)
+    if (reply.server.empty())
         return;
-    const std::string server = reply.server->Text();
-    if (server != watch.Server() || watch.Points().empty())
-        watch.Reset(server);
-    watch.Add(std::chrono::system_clock::now(), reply.totals, reply.teamMode, reply.teamTexts,
-              MatchStatusValue(reply.status.serverInfo));
+    if (reply.server != watch.Server() || watch.Points().empty())
+        watch.Reset(reply.server);
+    watch.Add(reply);
     if (window)
         window->WatchChanged();
 }

@@ -4,6 +4,7 @@
 // window shows the whole watch whenever it is opened. GUI thread only.
 #pragma once
 
+#include "report/AnsweredReply.h"
 #include "ui/features/FeatureOwner.h"
 #include "ui/features/TimelineModel.h"
 #include "ui/features/TimelineWindow.h"
@@ -21,7 +22,7 @@ public:
 
     // Timeline: shows the window, made at the first choice.
     void Show();
-    void OnStandingsShown(const ShownReply& reply);
+    void OnStandingsShown(const AnsweredReply& reply);
 
 private:
     friend class MonitorDlgSeam;

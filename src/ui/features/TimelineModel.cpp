@@ -11,9 +11,15 @@ void TimelineModel::Reset(std::string newServer)
     teamHadFrags = {};
 }
 
-void TimelineModel::Add(std::chrono::system_clock::time_point time, const StandingsTotals& totals,
-                        TeamMode newMode, const TeamTexts& newTexts,
-                        std::optional<std::string_view> status)
+void TimelineModel::Add(const AnsweredReply& reply)
+{
+    AddPoint(reply.time, reply.standings.totals, reply.teamMode, reply.teamTexts,
+             MatchStatusValue(reply.standings.model.serverInfo));
+}
+
+void TimelineModel::AddPoint(std::chrono::system_clock::time_point time,
+                             const StandingsTotals& totals, TeamMode newMode,
+                             const TeamTexts& newTexts, std::optional<std::string_view> status)
 {
     using std::chrono::milliseconds;
     if (points.empty())
@@ -47,7 +53,7 @@ TimelineModel TimelineModel::FromRecord(const std::vector<RecordEntry>& entries)
         return model;
     model.Reset(last.front().server);
     for (const RecordEntry& entry : last)
-        model.Add(entry.time, entry.totals, entry.teamMode, entry.teamTexts, entry.status);
+        model.AddPoint(entry.time, entry.totals, entry.teamMode, entry.teamTexts, entry.status);
     return model;
 }
 

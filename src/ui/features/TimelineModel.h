@@ -4,6 +4,7 @@
 // the chart draws it, tests read it.
 #pragma once
 
+#include "report/AnsweredReply.h"
 #include "report/MatchRecord.h"
 #include "status/StandingsTotals.h"
 #include "status/TeamMode.h"
@@ -42,13 +43,11 @@ public:
     // Starts a new watch of `server`: no points.
     void Reset(std::string server);
 
-    // One reply. The team setup shown in the legend is the latest one. A time before the
-    // previous reply's (the clock was set back) counts as the previous reply's time, so that
-    // the points stay in order. `status` is the reply's serverinfo "status" value, none when
-    // the key is absent; a match start or end since the reply before becomes a mark.
-    void Add(std::chrono::system_clock::time_point time, const StandingsTotals& totals,
-             TeamMode mode, const TeamTexts& texts,
-             std::optional<std::string_view> status = std::nullopt);
+    // One reply: its totals at its time. The team setup shown in the legend is the latest one.
+    // A time before the previous reply's (the clock was set back) counts as the previous
+    // reply's time, so that the points stay in order. A match start or end since the reply
+    // before, by the serverinfo "status", becomes a mark.
+    void Add(const AnsweredReply& reply);
 
     // The last recording of a record (LastRecording), as if it had been watched.
     static TimelineModel FromRecord(const std::vector<RecordEntry>& entries);
@@ -64,6 +63,11 @@ public:
     bool TeamShown(int team) const;
 
 private:
+    // Add, from what a reply and a record line both hold; `status` is none when the key is
+    // absent.
+    void AddPoint(std::chrono::system_clock::time_point time, const StandingsTotals& totals,
+                  TeamMode mode, const TeamTexts& texts, std::optional<std::string_view> status);
+
     std::string server;
     std::deque<TimelinePoint> points;
     std::deque<TimelineMark> marks;

@@ -94,7 +94,7 @@ void WindowFeatures::OnInitDialog(QWidget* playerList)
     share.InstallCopyKey(playerList);
 }
 
-void WindowFeatures::OnStandingsShown(const ShownReply& reply)
+void WindowFeatures::OnStandingsShown(const AnsweredReply& reply)
 {
     share.OnStandingsShown(reply);
     record.OnStandingsShown(reply);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "framework/Menu.h"
+#include "report/AnsweredReply.h"
 #include "ui/features/AlertsFeature.h"
 #include "ui/features/FeatureOwner.h"
 #include "ui/features/RecordFeature.h"
@@ -41,7 +42,7 @@ public:
     void OnInitDialog(QWidget* playerList);
     // Runs once after every parse of a reply that the display now shows; never for a query
     // that failed.
-    void OnStandingsShown(const ShownReply& reply);
+    void OnStandingsShown(const AnsweredReply& reply);
     void OnWatchStopped();
 
     void Observe();

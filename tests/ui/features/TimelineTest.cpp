@@ -48,6 +48,25 @@ StandingsTotals Totals(std::int32_t team1, std::int32_t team2, std::int32_t team
     return {team1 + team2 + team3, {team1, team2, team3}, 0};
 }
 
+// A reply at `time` with these totals, read with this team setup, whose serverinfo "status" is
+// `status` (no key for none).
+AnsweredReply Reply(system_clock::time_point time, const StandingsTotals& totals, TeamMode mode,
+                    TeamTexts texts, std::optional<std::string> status = std::nullopt)
+{
+    AnsweredReply reply;
+    reply.time = time;
+    reply.standings.totals = totals;
+    reply.teamMode = mode;
+    reply.teamTexts = std::move(texts);
+    if (status) {
+        ServerInfoTable& info = reply.standings.model.serverInfo;
+        info.infoKeys[0] = "status";
+        info.infoValues[0] = *status;
+        info.infoCount = 1;
+    }
+    return reply;
+}
+
 TimelineModel CommittedRecord()
 {
     const Result<RecordContents> contents = ReadRecordFile(TestDataPath("timeline-match.jsonl"));
@@ -62,8 +81,8 @@ TEST(TimelineModelTest, KeepsADayOfRepliesDroppingTheOldestFirst)
     const int replies = 24 * 720 + 100; // every 5 seconds, a day and a little more
     // A match every 20 minutes: it starts at the 12th reply and ends at the next one's first.
     for (int reply = 0; reply < replies; ++reply)
-        model.Add(kStart + 5s * reply, Totals(reply, 0, 0), TeamMode::Skin, {"a", "", ""},
-                  reply % 240 < 12 ? "Countdown" : "10 min left");
+        model.Add(Reply(kStart + 5s * reply, Totals(reply, 0, 0), TeamMode::Skin, {"a", "", ""},
+                        reply % 240 < 12 ? "Countdown" : "10 min left"));
     ASSERT_EQ(model.Points().size(), 24u * 720 + 1);
     EXPECT_EQ(model.Points().back().sinceStart - model.Points().front().sinceStart, 24h);
     EXPECT_EQ(model.Points().front().teamTotal[0], replies - 1 - 24 * 720);
@@ -80,7 +99,7 @@ TEST(TimelineModelTest, KeepsADayOfRepliesDroppingTheOldestFirst)
     EXPECT_TRUE(model.Points().empty());
     EXPECT_TRUE(model.Marks().empty());
     // The phase went with the watch: a running match first seen now is no start.
-    model.Add(kStart, Totals(0, 0, 0), TeamMode::Skin, {}, "9 min left");
+    model.Add(Reply(kStart, Totals(0, 0, 0), TeamMode::Skin, {}, "9 min left"));
     EXPECT_TRUE(model.Marks().empty());
 }
 
@@ -119,8 +138,8 @@ TEST(TimelineModelTest, MarksTheMatchStartsAndEndsOfTheStatusValues)
         TimelineModel model;
         model.Reset("h:1");
         for (std::size_t reply = 0; reply < testCase.statuses.size(); ++reply)
-            model.Add(kStart + 1min * static_cast<int>(reply), Totals(0, 0, 0), TeamMode::Skin, {},
-                      testCase.statuses[reply]);
+            model.Add(Reply(kStart + 1min * static_cast<int>(reply), Totals(0, 0, 0),
+                            TeamMode::Skin, {}, testCase.statuses[reply]));
         std::vector<Mark> marks;
         for (const TimelineMark& mark : model.Marks())
             marks.push_back({static_cast<int>(mark.sinceStart / 1min), mark.kind});
@@ -132,9 +151,9 @@ TEST(TimelineModelTest, ClockSetBackKeepsThePointsInOrder)
 {
     TimelineModel model;
     model.Reset("h:1");
-    model.Add(kStart, Totals(1, 0, 0), TeamMode::Skin, {});
-    model.Add(kStart + 10s, Totals(2, 0, 0), TeamMode::Skin, {});
-    model.Add(kStart - 1h, Totals(3, 0, 0), TeamMode::Skin, {});
+    model.Add(Reply(kStart, Totals(1, 0, 0), TeamMode::Skin, {}));
+    model.Add(Reply(kStart + 10s, Totals(2, 0, 0), TeamMode::Skin, {}));
+    model.Add(Reply(kStart - 1h, Totals(3, 0, 0), TeamMode::Skin, {}));
     ASSERT_EQ(model.Points().size(), 3u);
     EXPECT_EQ(model.Points()[2].sinceStart, 10s);
 }
@@ -147,8 +166,8 @@ TEST(TimelineModelTest, RepliesCenturiesApartKeepTheirDistance)
     const sys_days last = year(2250) / 1 / 1;
     TimelineModel model;
     model.Reset("h:1");
-    model.Add(first, Totals(1, 0, 0), TeamMode::Skin, {});
-    model.Add(last, Totals(2, 0, 0), TeamMode::Skin, {});
+    model.Add(Reply(first, Totals(1, 0, 0), TeamMode::Skin, {}));
+    model.Add(Reply(last, Totals(2, 0, 0), TeamMode::Skin, {}));
     ASSERT_FALSE(model.Points().empty());
     EXPECT_EQ(model.Points().back().sinceStart, duration_cast<milliseconds>(last - first));
 }
@@ -157,7 +176,7 @@ TEST(TimelineModelTest, TeamsWithoutTextOrFragsGetNoLine)
 {
     TimelineModel model;
     model.Reset("h:1");
-    model.Add(kStart, Totals(0, 0, 4), TeamMode::Skin, {"red", "", ""});
+    model.Add(Reply(kStart, Totals(0, 0, 4), TeamMode::Skin, {"red", "", ""}));
     EXPECT_TRUE(model.TeamShown(0));
     EXPECT_FALSE(model.TeamShown(1));
     EXPECT_TRUE(model.TeamShown(2));
@@ -224,8 +243,8 @@ TimelineModel DenseMatch()
                                    : minute < 7
                                        ? std::to_string(7 - static_cast<int>(minute)) + " min left"
                                        : "Standby";
-        model.Add(kStart + 250ms * reply, Totals(team1, team2, team3), TeamMode::Skin,
-                  {"red", "blue", "gold"}, status);
+        model.Add(Reply(kStart + 250ms * reply, Totals(team1, team2, team3), TeamMode::Skin,
+                        {"red", "blue", "gold"}, status));
     }
     return model;
 }
@@ -306,13 +325,13 @@ TimelineModel TwoReplies(std::array<std::int32_t, 3> first, std::array<std::int3
     model.Reset("h:1");
     const TeamTexts texts{"red", "blue", "gold"};
     for (const auto& [time, teams] : {std::pair{kStart, first}, std::pair{kStart + 1min, second}})
-        model.Add(time,
-                  {static_cast<std::int32_t>(
-                       std::clamp<std::int64_t>(std::int64_t{teams[0]} + teams[1] + teams[2],
-                                                std::numeric_limits<std::int32_t>::min(),
-                                                std::numeric_limits<std::int32_t>::max())),
-                   teams, 0},
-                  TeamMode::Skin, texts);
+        model.Add(Reply(time,
+                        {static_cast<std::int32_t>(
+                             std::clamp<std::int64_t>(std::int64_t{teams[0]} + teams[1] + teams[2],
+                                                      std::numeric_limits<std::int32_t>::min(),
+                                                      std::numeric_limits<std::int32_t>::max())),
+                         teams, 0},
+                        TeamMode::Skin, texts));
     return model;
 }
 
@@ -429,14 +448,10 @@ protected:
         std::ofstream file(path, std::ios::binary);
         int lines = 0;
         for (std::size_t written = 0; written < bytes; ++lines) {
-            RecordContext context;
-            context.time = kStart + 5s * lines;
-            context.recordingStarted = kStart;
-            context.server = "busy.example:27500";
-            context.teamTexts = {"a", "", ""};
-            ReplyStandings line = standings;
-            line.totals.teamTotal[0] = lines;
-            const std::string text = FormatRecordLine(context, line);
+            AnsweredReply line{standings,           TeamMode::Skin,       {"a", "", ""},
+                               StatusLayout::Plain, "busy.example:27500", kStart + 5s * lines};
+            line.standings.totals.teamTotal[0] = lines;
+            const std::string text = FormatRecordLine(line, kStart);
             file << text;
             written += text.size();
         }
@@ -484,8 +499,8 @@ TEST_F(TimelineWindowTest, FollowsTheWatchLive)
     TimelineModel watch;
     TimelineWindow window(watch);
     watch.Reset("demo.example:27500");
-    watch.Add(kStart, Totals(1, 2, 0), TeamMode::Skin, {"red", "blue", ""});
-    watch.Add(kStart + 5s, Totals(4, 2, 0), TeamMode::Skin, {"red", "blue", ""});
+    watch.Add(Reply(kStart, Totals(1, 2, 0), TeamMode::Skin, {"red", "blue", ""}));
+    watch.Add(Reply(kStart + 5s, Totals(4, 2, 0), TeamMode::Skin, {"red", "blue", ""}));
     window.WatchChanged();
     EXPECT_TRUE(window.windowTitle().contains(QStringLiteral("demo.example:27500")));
     EXPECT_EQ(window.Shown().Points().size(), 2u);
@@ -529,8 +544,8 @@ TEST_F(TimelineWindowTest, SvgHoldsHostileServerAndTeamTextsAsText)
     TimelineModel watch;
     watch.Reset("<script>alert(1)</script>");
     const TeamTexts texts{"R&D", "<3", "a\x01\x1Fz]]>\"'"};
-    watch.Add(kStart, Totals(1, 2, 3), TeamMode::Skin, texts);
-    watch.Add(kStart + 1min, Totals(4, 5, 6), TeamMode::Skin, texts);
+    watch.Add(Reply(kStart, Totals(1, 2, 3), TeamMode::Skin, texts));
+    watch.Add(Reply(kStart + 1min, Totals(4, 5, 6), TeamMode::Skin, texts));
     TimelineWindow window(watch);
     window.show();
     const QString path = folder.filePath(QStringLiteral("t.svg"));
@@ -626,14 +641,10 @@ TEST_F(TimelineWindowTest, InterleavedRecordingsShowTheLastOneWhole)
     {
         std::ofstream file(path, std::ios::binary);
         for (int reply = 0; reply < 6; ++reply) {
-            RecordContext context;
-            context.time = kStart + 5s * reply;
-            context.recordingStarted = kStart + 1s * (reply % 2);
-            context.server = reply % 2 == 0 ? "first.example:27500" : "second.example:27500";
-            context.teamTexts = {"a", "", ""};
-            ReplyStandings standings;
-            standings.totals = Totals(reply, 0, 0);
-            file << FormatRecordLine(context, standings);
+            AnsweredReply line =
+                Reply(kStart + 5s * reply, Totals(reply, 0, 0), TeamMode::Skin, {"a", "", ""});
+            line.server = reply % 2 == 0 ? "first.example:27500" : "second.example:27500";
+            file << FormatRecordLine(line, kStart + 1s * (reply % 2));
         }
     }
     TimelineWindow window(watch);
