@@ -7,6 +7,7 @@
 #include "qw-demo-server/PickupMatch.h"
 #include "qw-demo-server/StatusReplyWriter.h"
 #include "qw-demo-server/StatusRequest.h"
+#include "qw-demo-server/TeamMatch.h"
 #include "status/StatusWireFormat.h"
 
 #include <arpa/inet.h>
@@ -148,6 +149,7 @@ int RunDemoServer(const DemoServerOptions& options)
     const MatchSettings settings = SettingsForScenario(options.scenario, options.match);
     SimulatedMatch match(settings);
     PickupMatch pickup(options.match);
+    TeamMatch teamMatch(options.match);
     std::mt19937 garbageRandom(settings.seed);
     const Clock::time_point start = Clock::now();
     const std::optional<Clock::time_point> stopAt =
@@ -204,6 +206,11 @@ int RunDemoServer(const DemoServerOptions& options)
             replies =
                 PackReplyDatagrams(StatusReplyPieces(pickup.ServerInfo(), pickup.Clients(), *flags),
                                    kServerPrintBufferBytes);
+        } else if (options.scenario == Scenario::TeamMatch) {
+            teamMatch.GoToTime(elapsed.count() * options.speed);
+            replies = PackReplyDatagrams(
+                StatusReplyPieces(teamMatch.ServerInfo(), teamMatch.Clients(), *flags),
+                kServerPrintBufferBytes);
         } else {
             match.AdvanceTo(elapsed.count() * options.speed);
             replies = ScenarioReply(options.scenario, match, *flags, garbageRandom);

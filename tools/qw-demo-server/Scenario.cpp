@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, Scenario>, 12> kScenarios{{
+constexpr std::array<std::pair<std::string_view, Scenario>, 13> kScenarios{{
     {"normal", Scenario::Normal},
     {"silent", Scenario::Silent},
     {"empty-datagram", Scenario::EmptyDatagram},
@@ -24,6 +24,7 @@ constexpr std::array<std::pair<std::string_view, Scenario>, 12> kScenarios{{
     {"full", Scenario::Full},
     {"pickup", Scenario::Pickup},
     {"no-ack", Scenario::NoAck},
+    {"team-match", Scenario::TeamMatch},
 }};
 
 std::string Joined(const std::vector<std::string>& pieces)
@@ -133,7 +134,8 @@ std::vector<std::string> ScenarioReply(Scenario scenario, const SimulatedMatch& 
     case Scenario::NoAck:
     case Scenario::NoPlayers:
     case Scenario::Full:
-    case Scenario::Pickup: // the server passes the pickup game's standings in place of a match
+    case Scenario::Pickup: // the server passes these games' standings in place of a match
+    case Scenario::TeamMatch:
         break;
     }
     return PackReplyDatagrams(pieces(), kServerPrintBufferBytes);

@@ -24,6 +24,7 @@ enum class Scenario
     Full,          // 32 players with long names, 27 serverinfo pairs: two datagrams
     Pickup,        // a pickup game in steps (PickupMatch): joins, countdown, match, standby
     NoAck,         // replies as normal but ignores ping, as some servers do
+    TeamMatch,     // a KTX-style team match on a clock (TeamMatch): standby to score screen
 };
 
 inline constexpr std::size_t kOversizeDatagramBytes = 5000;

@@ -6,6 +6,7 @@
 #include "qw-demo-server/FiniteRange.h"
 #include "qw-demo-server/NamePool.h"
 #include "qw-demo-server/PickupMatch.h"
+#include "qw-demo-server/TeamMatch.h"
 #include "res/Version.h"
 #include "status/StatusWireFormat.h"
 
@@ -44,6 +45,21 @@ std::string ScenarioHelp()
            "                  down to 1, then 'Standby' with the final frags; then everyone\n"
            "                  leaves and it begins again\n"
            "  no-ack          replies as normal but ignores ping\n"
+           "  team-match      a team match, red against blue, as a KTX server plays it, over\n"
+           "                  and over on the --speed clock: 'Standby' " +
+           to_string(TeamMatch::kStandbySeconds) +
+           " s while the\n"
+           "                  players join, 'Countdown' " +
+           to_string(TeamMatch::kCountdownSeconds) + " s, 'N min left' from " +
+           to_string(TeamMatch::kMatchSeconds / 60) +
+           " (the last\n"
+           "                  30 s: 'N sec left'), 'Standby' " +
+           to_string(TeamMatch::kScoreSeconds) +
+           " s with the final frags; then\n"
+           "                  the frags reset and the bots leave. --players 2 to " +
+           to_string(TeamMatch::kMaxPlayers) +
+           ", two\n"
+           "                  spectators; one red player wears blue's bottom colour\n"
            "Every scenario but silent and no-ack answers ping with the one byte 'l', as mvdsv "
            "does.\n"
            "Spectators are listed only when the request's flags ask for them (4), as players "
@@ -72,11 +88,11 @@ int main(int argc, char** argv)
     app.add_option("--players", options.match.players, "players in the match (default 8)")
         ->type_name("N")
         ->check(CLI::Range(0, kMaxClients));
-    app.add_option("--teams", options.match.teams,
-                   "teams, told apart by skin and bottom colour: "
-                   "red (4), blue (13), gold (12) (default 2)")
-        ->type_name("N")
-        ->check(CLI::Range(2, 3));
+    auto* teamsOption = app.add_option("--teams", options.match.teams,
+                                       "teams, told apart by skin and bottom colour: "
+                                       "red (4), blue (13), gold (12) (default 2)")
+                            ->type_name("N")
+                            ->check(CLI::Range(2, 3));
     app.add_option("--bots", options.match.bots,
                    "of the players, how many are bots, marked where the request asks for the "
                    "client type (128) (default 1)")
@@ -118,6 +134,11 @@ int main(int argc, char** argv)
     options.scenario = *ScenarioFromName(scenario);
     if (stepOption->count() > 0 && options.scenario != Scenario::Pickup) {
         std::cerr << "qw-demo-server: --step-seconds goes with --scenario pickup\n";
+        return 2;
+    }
+    if (teamsOption->count() > 0 && options.match.teams != 2 &&
+        options.scenario == Scenario::TeamMatch) {
+        std::cerr << "qw-demo-server: --scenario team-match plays two teams, red and blue\n";
         return 2;
     }
     return RunDemoServer(options);
