@@ -108,7 +108,8 @@ TEST(DemoServerProcessTest, AnswersPingAfterTheStatusReplyWithOneByte)
         const char* scenario;
         std::optional<std::string> acknowledgement;
     };
-    const Case cases[] = {{"normal", "l"}, {"full", "l"}, {"no-ack", std::nullopt}};
+    const Case cases[] = {
+        {"normal", "l"}, {"full", "l"}, {"team-match", "l"}, {"no-ack", std::nullopt}};
     for (const Case& test : cases) {
         SCOPED_TRACE(test.scenario);
         DemoServerRunner server(Concat(kFrozen, {"--scenario", test.scenario}));
@@ -153,6 +154,7 @@ TEST(DemoServerProcessTest, RefusesWhatItCannotServe)
         {{"--port", "0", "--bind", "localhost"}, 1, "not an IPv4 or IPv6 address"},
         {{"--players", "33"}, 2, "--players"},
         {{"--scenario", "flood"}, 2, "--scenario"},
+        {{"--scenario", "team-match", "--teams", "3"}, 2, "plays two teams, red and blue"},
         // Comparisons with NaN are false: these passed a plain range check, then broke the stop
         // time (undefined conversion) or the match clock.
         {{"--max-seconds", "nan"}, 2, "--max-seconds: Value nan not in range"},
