@@ -184,13 +184,14 @@ protected:
 
     ListViewWidget* View() { return qobject_cast<ListViewWidget*>(Item(kListView)); }
 
-    // The text colour the view is given for a cell; none when it draws as the theme's text.
-    std::optional<QColor> Foreground(int row, int column)
+    // The text colour the view is given for a cell, as #aarrggbb; none when it draws as the
+    // theme's text.
+    std::optional<std::string> Foreground(int row, int column)
     {
         const QVariant brush = View()->topLevelItem(row)->data(column, Qt::ForegroundRole);
         if (!brush.isValid())
             return std::nullopt;
-        return qvariant_cast<QBrush>(brush).color();
+        return Name(qvariant_cast<QBrush>(brush).color());
     }
 
     // What a screen reader is told about a cell besides its text.
@@ -206,7 +207,11 @@ protected:
         return cell ? cell->text(QAccessible::Description).toStdString() : "<no cell>";
     }
 
-    QColor Placeholder() { return View()->palette().color(QPalette::PlaceholderText); }
+    static std::string Name(const QColor& color)
+    {
+        return color.name(QColor::HexArgb).toStdString();
+    }
+    std::string Placeholder() { return Name(View()->palette().color(QPalette::PlaceholderText)); }
 
     CListCtrl& list = dialog.listView;
 };
@@ -234,7 +239,7 @@ TEST_F(ListViewLook, ADimmedRowIsDrawnAndHeardAsSuchInEveryColumnAndNoOtherRowIs
     QPalette palette = View()->palette();
     palette.setColor(QPalette::PlaceholderText, QColor(0x80, 0x40, 0x20));
     View()->setPalette(palette);
-    EXPECT_EQ(Foreground(1, 0), QColor(0x80, 0x40, 0x20));
+    EXPECT_EQ(Foreground(1, 0), "#ff804020");
     // A disabled view greys all its rows itself.
     View()->setEnabled(false);
     EXPECT_EQ(Foreground(1, 0), std::nullopt);
