@@ -3,6 +3,7 @@
 #include "framework/ListCtrl.h"
 
 #include "framework/ImageList.h"
+#include "framework/ListViewRow.h"
 #include "framework/ListViewWidget.h"
 #include "framework/Text.h"
 
@@ -13,6 +14,15 @@ namespace {
 ListViewWidget* View(QWidget* widget)
 {
     return qobject_cast<ListViewWidget*>(widget);
+}
+
+// Row `item` of the view, null when there is none. Every row comes from InsertItem.
+ListViewRow* Row(QWidget* widget, int item)
+{
+    ListViewWidget* view = View(widget);
+    if (!view || item < 0 || item >= view->topLevelItemCount())
+        return nullptr;
+    return dynamic_cast<ListViewRow*>(view->topLevelItem(item));
 }
 
 // What a row keeps besides its texts, for reading back and for drawing its picture again.
@@ -112,7 +122,7 @@ int CListCtrl::InsertItem(const LVITEM& item)
     ListViewWidget* view = View(GetSafeHwnd());
     if (!view || item.iItem < 0)
         return -1;
-    auto* row = new QTreeWidgetItem;
+    auto* row = new ListViewRow;
     row->setData(0, kImageRole, -1);
     row->setData(0, kStateRole, 0u);
     view->AlignCells(*row);
@@ -221,4 +231,19 @@ UINT CListCtrl::GetItemState(int item, UINT mask) const
     if (!view || item < 0 || item >= view->topLevelItemCount())
         return 0;
     return view->topLevelItem(item)->data(0, kStateRole).toUInt() & mask;
+}
+
+bool CListCtrl::SetItemLook(int item, RowLook look, const std::string& accessibleNote)
+{
+    ListViewRow* row = Row(GetSafeHwnd(), item);
+    if (!row)
+        return false;
+    row->SetLook(look, ToUnicode(accessibleNote));
+    return true;
+}
+
+RowLook CListCtrl::GetItemLook(int item) const
+{
+    const ListViewRow* row = Row(GetSafeHwnd(), item);
+    return row ? row->Look() : RowLook::Normal;
 }

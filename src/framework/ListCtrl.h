@@ -4,6 +4,7 @@
 // shared-image-lists style). Rows keep insertion order.
 #pragma once
 
+#include "framework/ListViewRow.h"
 #include "framework/Wnd.h"
 
 class CImageList;
@@ -77,4 +78,12 @@ public:
     std::string GetItemText(int item, int subItem) const;
     int GetItemImage(int item) const; // -1 for a missing row
     UINT GetItemState(int item, UINT mask) const;
+
+    // How row `item`'s texts look, in every column: dimmed rows take the theme's placeholder-text
+    // colour. `accessibleNote` (e.g. "spectator") is what a screen reader hears besides the
+    // cells' texts; Normal with no note puts the row back as the others. The look moves with
+    // its row when rows are inserted before it; new rows start Normal, and DeleteAllItems drops
+    // the looks with the rows. False, changing nothing, for a missing row.
+    bool SetItemLook(int item, RowLook look, const std::string& accessibleNote = {});
+    RowLook GetItemLook(int item) const; // Normal for a missing row
 };

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The list view's columns (alignment, each showing its own subitem) and its rows over borrowed
 // image lists: texts, image and state image per row, and the picture each row shows (state image
-// left of the image; indices outside a list draw nothing).
+// left of the image; indices outside a list draw nothing); dimmed rows, drawn and heard as such.
+#include "EventLoopWait.h"
 #include "TestDialog.h"
 #include "framework/ImageList.h"
 #include "framework/ListViewWidget.h"
 
+#include <QAccessible>
+#include <QAccessibleTableInterface>
 #include <QImage>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -151,6 +155,150 @@ TEST_F(ListViewColumns, AColumnThatCannotShowItsOwnSubitemIsRefused)
     EXPECT_EQ(list.InsertColumn(7, "Ping", LVCFMT_LEFT, 50, 2), 2);
     EXPECT_EQ(list.InsertColumn(-1, "Skin"), 3);
     EXPECT_EQ(list.GetColumnHeading(3), "Skin");
+}
+
+class ListViewLook : public DialogFixture
+{
+protected:
+    void SetUp() override
+    {
+        DialogFixture::SetUp();
+        list.InsertColumn(0, "Player", LVCFMT_LEFT, 120);
+        list.InsertColumn(1, "Frags", LVCFMT_RIGHT, 60);
+        View()->resize(200, 100); // room for every row, for the painting
+        for (const char* name : {"Alpha", "Bravo", "Charlie"})
+            AddRow(name, "12");
+    }
+
+    void AddRow(const std::string& name, const std::string& frags)
+    {
+        LVITEM row;
+        row.mask = LVIF_TEXT;
+        row.iItem = list.GetItemCount();
+        row.pszText = name;
+        list.InsertItem(row);
+        row.iSubItem = 1;
+        row.pszText = frags;
+        list.SetItem(row);
+    }
+
+    ListViewWidget* View() { return qobject_cast<ListViewWidget*>(Item(kListView)); }
+
+    // The text colour the view is given for a cell, as #aarrggbb; none when it draws as the
+    // theme's text.
+    std::optional<std::string> Foreground(int row, int column)
+    {
+        const QVariant brush = View()->topLevelItem(row)->data(column, Qt::ForegroundRole);
+        if (!brush.isValid())
+            return std::nullopt;
+        return Name(qvariant_cast<QBrush>(brush).color());
+    }
+
+    // What a screen reader is told about a cell besides its text.
+    std::string AccessibleDescription(int row, int column)
+    {
+        QAccessibleTableInterface* table = Accessible(kListView)->tableInterface();
+        if (!table)
+            return "<no table>";
+        // The view lays out new rows when the event loop next runs; a reader asks after that.
+        if (!RunUntil([&] { return table->rowCount() == list.GetItemCount(); }))
+            return "<rows not laid out>";
+        QAccessibleInterface* cell = table->cellAt(row, column);
+        return cell ? cell->text(QAccessible::Description).toStdString() : "<no cell>";
+    }
+
+    static std::string Name(const QColor& color)
+    {
+        return color.name(QColor::HexArgb).toStdString();
+    }
+    std::string Placeholder() { return Name(View()->palette().color(QPalette::PlaceholderText)); }
+
+    CListCtrl& list = dialog.listView;
+};
+
+TEST_F(ListViewLook, ADimmedRowIsDrawnAndHeardAsSuchInEveryColumnAndNoOtherRowIs)
+{
+    EXPECT_TRUE(list.SetItemLook(1, RowLook::Dimmed, "spectator"));
+    EXPECT_FALSE(list.SetItemLook(3, RowLook::Dimmed, "spectator")); // no such row
+    EXPECT_FALSE(list.SetItemLook(-1, RowLook::Dimmed));
+
+    for (int column = 0; column < 2; ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(Foreground(1, column), Placeholder());
+        EXPECT_EQ(AccessibleDescription(1, column), "spectator");
+        for (int other : {0, 2}) {
+            EXPECT_EQ(Foreground(other, column), std::nullopt);
+            EXPECT_EQ(AccessibleDescription(other, column), "");
+        }
+    }
+    EXPECT_EQ(list.GetItemLook(1), RowLook::Dimmed);
+    EXPECT_EQ(list.GetItemLook(0), RowLook::Normal);
+    EXPECT_EQ(list.GetItemLook(3), RowLook::Normal);
+
+    // The colour comes from the palette when drawn, so a change of theme reaches the row.
+    QPalette palette = View()->palette();
+    palette.setColor(QPalette::PlaceholderText, QColor(0x80, 0x40, 0x20));
+    View()->setPalette(palette);
+    EXPECT_EQ(Foreground(1, 0), "#ff804020");
+    // A disabled view greys all its rows itself.
+    View()->setEnabled(false);
+    EXPECT_EQ(Foreground(1, 0), std::nullopt);
+    View()->setEnabled(true);
+
+    EXPECT_TRUE(list.SetItemLook(1, RowLook::Normal));
+    EXPECT_EQ(Foreground(1, 0), std::nullopt);
+    EXPECT_EQ(AccessibleDescription(1, 0), "");
+}
+
+TEST_F(ListViewLook, TheLookMovesWithItsRowAndDeleteAllItemsDropsIt)
+{
+    ASSERT_TRUE(list.SetItemLook(2, RowLook::Dimmed, "spectator"));
+    LVITEM front;
+    front.mask = LVIF_TEXT;
+    front.iItem = 0;
+    front.pszText = "Delta";
+    ASSERT_EQ(list.InsertItem(front), 0);
+
+    EXPECT_EQ(list.GetItemText(3, 0), "Charlie");
+    EXPECT_EQ(list.GetItemLook(3), RowLook::Dimmed);
+    EXPECT_EQ(Foreground(3, 1), Placeholder());
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(list.GetItemLook(row), RowLook::Normal);
+        EXPECT_EQ(Foreground(row, 0), std::nullopt);
+    }
+
+    ASSERT_TRUE(list.DeleteAllItems());
+    AddRow("Echo", "3");
+    EXPECT_EQ(list.GetItemLook(0), RowLook::Normal);
+    EXPECT_EQ(Foreground(0, 0), std::nullopt);
+    EXPECT_EQ(AccessibleDescription(0, 0), "");
+}
+
+// The darkest pixel of a row's picture, by lightness: its text's colour where a glyph is solid.
+int DarkestLightness(const QImage& picture, const QRect& row)
+{
+    int darkest = 255;
+    const QRect shown = row.intersected(picture.rect());
+    for (int y = shown.top(); y <= shown.bottom(); ++y)
+        for (int x = shown.left(); x <= shown.right(); ++x)
+            darkest = std::min(darkest, QColor(picture.pixel(x, y)).lightness());
+    return darkest;
+}
+
+TEST_F(ListViewLook, TheDimmedRowPaintsLighterThanTheOthersButStillShowsItsText)
+{
+    ASSERT_TRUE(list.SetItemLook(1, RowLook::Dimmed, "spectator"));
+    list.SelectItem(-1);
+    const QImage picture = View()->viewport()->grab().toImage();
+
+    auto rowRect = [&](int row) { return View()->visualItemRect(View()->topLevelItem(row)); };
+    const int background = QColor(picture.pixel(rowRect(0).bottomRight())).lightness();
+    const int normal = DarkestLightness(picture, rowRect(0));
+    const int dimmed = DarkestLightness(picture, rowRect(1));
+    EXPECT_EQ(normal, DarkestLightness(picture, rowRect(2)));
+    EXPECT_GT(dimmed, normal);
+    EXPECT_LT(dimmed, background); // its text is there to read
 }
 
 } // namespace
