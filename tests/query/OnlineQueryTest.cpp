@@ -292,46 +292,55 @@ TEST(OnlineQueryTest, ExtendedQueryGivesTeamsBotsAndSpectatorsApart)
     EXPECT_NE(table.out.find(" (bot)"), std::string::npos) << table.out;
 }
 
-// A watch by team without team texts totals by the teams of the first reply, keeps them while
-// they play and takes the next match's teams when none of them is left.
+// A watch by team without team texts totals by the teams of the first reply, takes the next
+// match's teams when none of them is left, and keeps those while one of them still plays.
 TEST(OnlineQueryTest, WatchByTeamWithoutTextsTakesEachMatchsTeams)
 {
-    const std::string head = std::string(kPrintHeader) + "\\maxclients\\8\\map\\dm2\n";
-    const std::string redBlue = head + "1 12 5 20 \"a\" \"\" 4 4 \"red\"\n" +
-                                "2 7 5 20 \"b\" \"\" 13 13 \"blue\"\n" +
-                                "3 5 5 20 \"c\" \"\" 4 11 \"red\"\n" + '\0';
-    const std::string goldIce =
-        head + "1 3 1 20 \"a\" \"\" 4 4 \"ice\"\n" + "2 4 1 20 \"b\" \"\" 13 13 \"gold\"\n" + '\0';
-    // Without the fence each query is one datagram, so the peer's first answer is the first
-    // refresh's.
+    const auto reply = [](const std::vector<std::pair<int, std::string>>& players) {
+        std::string text = std::string(kPrintHeader) + "\\maxclients\\8\\map\\dm2\n";
+        for (std::size_t index = 0; index < players.size(); ++index)
+            text += std::to_string(index + 1) + " " + std::to_string(players[index].first) +
+                    " 5 20 \"p\" \"\" 4 4 \"" + players[index].second + "\"\n";
+        return text + '\0';
+    };
+    const std::vector<std::string> replies{
+        reply({{12, "red"}, {7, "blue"}, {5, "red"}}),
+        reply({{3, "ice"}, {4, "gold"}, {6, "gold"}}),
+        reply({{2, "ice"}, {1, "zed"}, {8, "ice"}}), // ice plays on: gold and ice kept
+    };
+    // Without the fence each query is one datagram. The next reply goes in once a query has
+    // been answered, well before the next one comes.
     ScriptedUdpPeer peer;
-    peer.ReplyOnceWith({{std::chrono::milliseconds(0), redBlue}});
-    peer.ReplyWith({goldIce});
+    peer.ReplyWith({replies[0]});
     const TemporaryFile record("");
     auto query = std::async(std::launch::async, [port = peer.Port(), &record] {
         return RunQuery({"127.0.0.1:" + std::to_string(port), "--extended", "--team-mode", "team",
-                         "--no-fence", "--watch", "0.1", "--count", "3", "--json", "--record",
+                         "--no-fence", "--watch", "0.3", "--count", "3", "--json", "--record",
                          record.Path()});
     });
+    for (std::size_t answered = 1; answered < replies.size(); ++answered) {
+        ASSERT_TRUE(
+            RunUntil([&] { return peer.Received().size() >= answered; }, std::chrono::seconds(20)));
+        peer.ReplyWith({replies[answered]});
+    }
     ASSERT_TRUE(RunUntil(
         [&] { return query.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
         std::chrono::seconds(20)));
     const ProcessResult result = query.get();
     ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(peer.Received().size(), replies.size());
 
     std::ifstream lines(record.Path());
     std::vector<json> teams;
     std::vector<json> totals;
     for (std::string line; std::getline(lines, line);) {
         const json document = json::parse(line);
-        teams.push_back(document["teams"]);
+        teams.push_back(document["teams"]["texts"]);
         totals.push_back(document["standings"]["totals"]["teamTotal"]);
     }
-    const json byRedBlue = json::parse(R"({"mode":"team","texts":["red","blue",""]})");
-    const json byGoldIce = json::parse(R"({"mode":"team","texts":["gold","ice",""]})");
-    EXPECT_EQ(teams, (std::vector<json>{byRedBlue, byGoldIce, byGoldIce}));
-    EXPECT_EQ(totals, (std::vector<json>{json::array({17, 7, 0}), json::array({4, 3, 0}),
-                                         json::array({4, 3, 0})}));
+    EXPECT_EQ(teams,
+              (std::vector<json>{{"red", "blue", ""}, {"gold", "ice", ""}, {"gold", "ice", ""}}));
+    EXPECT_EQ(totals, (std::vector<json>{{17, 7, 0}, {10, 3, 0}, {0, 10, 0}}));
 }
 
 TEST(OnlineQueryTest, TeamModeTeamNeedsTheExtendedReply)
