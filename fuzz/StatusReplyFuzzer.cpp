@@ -92,8 +92,8 @@ void CheckModel(std::string_view text, const StatusModel& model)
     }
 }
 
-// The extended reading keeps the same bounds, and each spectator, player, team and bot mark comes
-// from the text.
+// The extended reading keeps the same bounds, and each spectator, player, team and client type
+// comes from the text.
 void CheckExtendedModel(std::string_view text, const StatusModel& model)
 {
     Check(model.playerCount >= 0 && model.playerCount <= kMaxPlayers);
@@ -108,7 +108,9 @@ void CheckExtendedModel(std::string_view text, const StatusModel& model)
             Check(!Contains(field, '"') && !Contains(field, '\n'));
             Check(text.find(field) != std::string_view::npos);
         }
-        Check(!client.bot || text.find("\"b\"") != std::string_view::npos);
+        Check(client.clientType != ClientType::Bot || text.find("\"b\"") != std::string_view::npos);
+        Check(client.clientType != ClientType::Human ||
+              text.find("\"h\"") != std::string_view::npos);
     }
 }
 
@@ -187,5 +189,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckExtendedModel(text, extended);
     CheckTotals(extended);
     CheckOrdering(extended);
+
+    // Rows an extended reading filled keep none of its teams or client types when read plain.
+    ReadStatusReply(text, extended);
+    for (std::int32_t row = 0; row < extended.playerCount; ++row)
+        Check(extended.players[row].team.empty() &&
+              extended.players[row].clientType == ClientType::Unknown);
     return 0;
 }

@@ -28,7 +28,8 @@ std::string OptionHelp(QueryOptionId id)
                "(as --raw)";
     case QueryOptionId::TeamMode:
         return "skin, color or team: match the team texts against skin names, bottom colours "
-               "or, with --extended, the team each player gives (default skin)";
+               "or, with --extended, the team each player gives (default skin); team with no "
+               "team text given takes the server's own teams, most players first";
     case QueryOptionId::Team1:
         return "team 1: a skin name, a colour number or a team name";
     case QueryOptionId::Team2:
@@ -57,7 +58,8 @@ std::string OptionHelp(QueryOptionId id)
     case QueryOptionId::Extended:
         return "ask 'status " + std::to_string(kExtendedStatusFlags) +
                "' (with --from-file: read the file as its answer): each player's team, "
-               "spectators listed apart, bots marked";
+               "spectators listed apart, bots marked (and players the server does not say "
+               "are human or bot)";
     case QueryOptionId::Help:
         return "print this help and exit";
     case QueryOptionId::Version:

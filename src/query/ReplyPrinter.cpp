@@ -8,18 +8,31 @@
 #include "report/MarkdownOutput.h"
 #include "report/TextOutput.h"
 #include "status/ReplyDatagram.h"
+#include "status/ServerTeams.h"
 
 #include <utility>
 
 std::optional<AnsweredReply> ReadAnswer(const ReplyResult& result, const QueryOptions& options,
                                         std::string server,
-                                        std::chrono::system_clock::time_point time)
+                                        std::chrono::system_clock::time_point time,
+                                        std::optional<TeamTexts>& filledTeams)
 {
     if (!result || IsEmptyReplyText(*result))
         return std::nullopt;
-    return ReadAnsweredReply(
-        *result, ReplyReading{options.teamMode, options.teamTexts, options.request.layout},
-        std::move(server), time);
+    // Nobody types while a query runs: the texts in use are the filled ones once there are some.
+    ReplyReading reading{options.teamMode, filledTeams.value_or(options.teamTexts),
+                         options.request.layout};
+    AnsweredReply answer = ReadAnsweredReply(*result, reading, std::move(server), time);
+    if (options.teamMode != TeamMode::Team)
+        return answer;
+    std::optional<TeamTexts> fill =
+        TeamTextsToFill(reading.teamTexts, filledTeams, answer.standings.model);
+    if (!fill)
+        return answer;
+    filledTeams = fill;
+    reading.teamTexts = std::move(*fill);
+    // Read again rather than total the ordered players: the totals are taken in reply order.
+    return ReadAnsweredReply(*result, reading, std::move(answer.server), time);
 }
 
 int PrintReply(const ReplyResult& result, const std::optional<AnsweredReply>& answer,
@@ -57,7 +70,9 @@ int PrintReply(const ReplyResult& result, const std::optional<AnsweredReply>& an
 int PrintReply(const ReplyResult& result, const QueryOptions& options, std::ostream& out,
                std::ostream& err)
 {
-    return PrintReply(result,
-                      ReadAnswer(result, options, options.server, std::chrono::system_clock::now()),
-                      options, out, err);
+    std::optional<TeamTexts> filledTeams;
+    return PrintReply(
+        result,
+        ReadAnswer(result, options, options.server, std::chrono::system_clock::now(), filledTeams),
+        options, out, err);
 }

@@ -11,11 +11,15 @@
 #include <ostream>
 #include <string>
 
-// The standings of an answer, read once with the options' team setup and layout; nothing for a
-// failure or an empty reply (no text, or the print header alone).
+// The standings of an answer, read with the options' team setup and layout; nothing for a
+// failure or an empty reply (no text, or the print header alone). With --team-mode team the team
+// texts none of --team1..3 gave are filled from the server's teams by TeamTextsToFill:
+// `filledTeams` is the set last filled (nothing before the first), which a watch keeps between
+// its refreshes so that a match of other teams fills them again.
 std::optional<AnsweredReply> ReadAnswer(const ReplyResult& result, const QueryOptions& options,
                                         std::string server,
-                                        std::chrono::system_clock::time_point time);
+                                        std::chrono::system_clock::time_point time,
+                                        std::optional<TeamTexts>& filledTeams);
 
 // A failure goes to err with the program name and gives its code; an empty reply gives "Server
 // Did Not Respond" on err and ExitCode::NoReply; otherwise the reply is written to out as raw

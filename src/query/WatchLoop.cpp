@@ -70,6 +70,7 @@ int WatchServer(const ServerAddress& address, const QueryOptions& options)
     }
     const bool tracking = options.events || !options.until.Empty();
     WatchEventTracker tracker(options.until.PlayersThreshold());
+    std::optional<TeamTexts> filledTeams; // with --team-mode team and no texts given
     int exitCode = 0;
     auto next = std::chrono::steady_clock::now();
     for (int refresh = 1; !options.watchCount || refresh <= *options.watchCount; ++refresh) {
@@ -79,7 +80,7 @@ int WatchServer(const ServerAddress& address, const QueryOptions& options)
         const ReplyResult result = QueryServer(address, options.timeout, options.request);
         // Read once: the printed standings, the record line and the events all take it.
         const std::optional<AnsweredReply> answer =
-            ReadAnswer(result, options, server, std::chrono::system_clock::now());
+            ReadAnswer(result, options, server, std::chrono::system_clock::now(), filledTeams);
         if (!options.events) {
             if (redraw)
                 std::cout << "\x1b[H\x1b[2J"; // cursor home, clear screen

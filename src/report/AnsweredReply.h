@@ -18,7 +18,7 @@ struct AnsweredReply
     ReplyStandings standings; // players by frags, spectators in reply order, serverinfo, totals
     TeamMode teamMode = TeamMode::Skin;
     TeamTexts teamTexts;
-    // An extended reply's standings carry each player's team and bot mark and the spectators.
+    // An extended reply's standings carry each player's team and client type and the spectators.
     StatusLayout layout = StatusLayout::Plain;
     std::string server; // HOST:PORT as the person gave it, bytes; empty when not known
     std::chrono::system_clock::time_point time; // when it was answered

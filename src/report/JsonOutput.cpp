@@ -42,7 +42,11 @@ void WritePlayer(JsonLine& json, const PlayerEntry& player, bool extended)
     json.Number("bottomColor", player.bottomColor);
     if (extended) {
         json.Bytes("team", player.team);
-        json.Bool("bot", player.bot);
+        // null: the server did not say, which is no claim either way.
+        if (player.clientType == ClientType::Unknown)
+            json.Key("bot").Null();
+        else
+            json.Bool("bot", player.clientType == ClientType::Bot);
     }
     json.EndObject();
 }

@@ -15,8 +15,8 @@
 // Pairs in reply order, players in display order, every string byte as the code point of the
 // same value (BytesToCodePoints), control characters (C0 and C1) escaped as \u00XX. No trailing
 // newline.
-// An extended reply (layout) adds "team" and "bot" to each player and a "spectators" array
-// after the players.
+// An extended reply (layout) adds "team" and "bot" to each player (true or false as the reply's
+// client type says, null where it did not say) and a "spectators" array after the players.
 std::string StandingsToJson(const AnsweredReply& reply);
 // The same document as one value written into `json`, where a larger document holds it.
 void WriteStandingsJson(JsonLine& json, const AnsweredReply& reply);

@@ -45,8 +45,23 @@ void WriteServerInfo(std::ostream& out, const ServerInfoTable& info)
             << ReadableTextUtf8(info.infoValues[pair]) << "\n";
 }
 
+// The mark after a name in an extended reply: bots are marked, and so is a client whose type the
+// server did not give, so that an unmarked name is one the server called human.
+std::string_view ClientTypeMark(ClientType type)
+{
+    switch (type) {
+    case ClientType::Bot:
+        return " (bot)";
+    case ClientType::Unknown:
+        return " (?)";
+    case ClientType::Human:
+        break;
+    }
+    return {};
+}
+
 // The rows of players (or spectators) under a heading. An extended reply adds the team column
-// and marks bots after the name; spectators have no frags to show.
+// and the client type's mark after the name; spectators have no frags to show.
 void WriteClients(std::ostream& out, const char* heading, const PlayerEntry* rows,
                   std::size_t count, StatusLayout layout, bool spectators)
 {
@@ -56,7 +71,9 @@ void WriteClients(std::ostream& out, const char* heading, const PlayerEntry* row
         return;
     }
     const bool extended = layout == StatusLayout::Extended;
-    const std::string_view botMark = " (bot)";
+    const auto mark = [extended](const PlayerEntry& client) {
+        return extended ? ClientTypeMark(client.clientType) : std::string_view{};
+    };
     NumberColumn frags{"Frags", &PlayerEntry::frags};
     NumberColumn ping{"Ping", &PlayerEntry::ping, 5}; // room for a four-digit ping
     NumberColumn top{"Top", &PlayerEntry::topColor};
@@ -66,8 +83,7 @@ void WriteClients(std::ostream& out, const char* heading, const PlayerEntry* row
     std::size_t nameWidth = 4;
     std::size_t skinWidth = 4;
     for (std::size_t row = 0; row < count; ++row) {
-        nameWidth =
-            std::max(nameWidth, rows[row].name.size() + (rows[row].bot ? botMark.size() : 0));
+        nameWidth = std::max(nameWidth, rows[row].name.size() + mark(rows[row]).size());
         skinWidth = std::max(skinWidth, rows[row].skin.size());
         for (NumberColumn* column : numbers)
             column->width =
@@ -85,9 +101,7 @@ void WriteClients(std::ostream& out, const char* heading, const PlayerEntry* row
         << number(minutes, minutes.heading) << (extended ? "  Team" : "") << "\n";
     for (std::size_t row = 0; row < count; ++row) {
         const PlayerEntry& player = rows[row];
-        std::string name = ReadableServerText(player.name);
-        if (player.bot)
-            name += botMark;
+        const std::string name = ReadableServerText(player.name) + std::string(mark(player));
         out << "  " << Padded(name, nameWidth);
         if (!spectators)
             out << number(frags, std::to_string(player.frags));

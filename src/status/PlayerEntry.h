@@ -5,6 +5,14 @@
 #include <cstdint>
 #include <string>
 
+// Whether a client is a person or a bot, as far as the reply says.
+enum class ClientType
+{
+    Unknown,
+    Human,
+    Bot,
+};
+
 struct PlayerEntry
 {
     std::int32_t userId = 0;
@@ -16,7 +24,8 @@ struct PlayerEntry
     std::int32_t ping = 0;        // never above 9999
     std::string skin;             // may be empty
     std::string team;             // from an extended reply only; may be empty
-    bool bot = false;             // an extended reply marked the client as a bot
+    // An extended reply's client-type field; Unknown where the server did not say.
+    ClientType clientType = ClientType::Unknown;
 
     bool operator==(const PlayerEntry&) const = default;
 };

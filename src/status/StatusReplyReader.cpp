@@ -122,6 +122,9 @@ void ReadPlayerLine(std::string_view line, PlayerEntry& player)
     player.topColor = cursor.ReadNumberUpTo(' ');
     cursor.StepOver(1);
     player.bottomColor = cursor.ReadNumberToEnd();
+    // What only an extended line gives, so that a row read before from one keeps none of it.
+    player.team.clear();
+    player.clientType = ClientType::Unknown;
 }
 
 // The quoted fields after the bottom colour of an extended line: ' "a" "b"' gives a and b. Empty
@@ -155,6 +158,19 @@ std::vector<std::string_view> ExtraFields(std::string_view line)
     return fields;
 }
 
+// The client type is the last of at least two fields (the team comes first); a lone field is the
+// team of a server that does not give the type.
+ClientType ClientTypeOf(const std::vector<std::string_view>& extras)
+{
+    if (extras.size() < 2)
+        return ClientType::Unknown;
+    if (extras.back() == "b")
+        return ClientType::Bot;
+    if (extras.back() == "h")
+        return ClientType::Human;
+    return ClientType::Unknown;
+}
+
 // The frags field as text: "S" marks a spectator where the reply lists them as players.
 std::string_view FragsText(std::string_view line)
 {
@@ -171,7 +187,7 @@ bool ReadExtendedPlayerLine(std::string_view line, PlayerEntry& player)
     ReadPlayerLine(line, player);
     const std::vector<std::string_view> extras = ExtraFields(line);
     player.team = extras.empty() ? std::string_view{} : extras.front();
-    player.bot = extras.size() >= 2 && extras.back() == "b";
+    player.clientType = ClientTypeOf(extras);
 
     if (FragsText(line) == "S") {
         player.frags = 0;

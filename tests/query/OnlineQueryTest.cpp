@@ -14,6 +14,7 @@
 #include "status/StatusWireFormat.h"
 
 #include <arpa/inet.h>
+#include <fstream>
 #include <future>
 #include <gtest/gtest.h>
 #include <map>
@@ -289,6 +290,57 @@ TEST(OnlineQueryTest, ExtendedQueryGivesTeamsBotsAndSpectatorsApart)
     EXPECT_NE(table.out.find("Minutes  Team"), std::string::npos) << table.out;
     EXPECT_NE(table.out.find("\nSpectators\n"), std::string::npos) << table.out;
     EXPECT_NE(table.out.find(" (bot)"), std::string::npos) << table.out;
+}
+
+// A watch by team without team texts totals by the teams of the first reply, takes the next
+// match's teams when none of them is left, and keeps those while one of them still plays.
+TEST(OnlineQueryTest, WatchByTeamWithoutTextsTakesEachMatchsTeams)
+{
+    const auto reply = [](const std::vector<std::pair<int, std::string>>& players) {
+        std::string text = std::string(kPrintHeader) + "\\maxclients\\8\\map\\dm2\n";
+        for (std::size_t index = 0; index < players.size(); ++index)
+            text += std::to_string(index + 1) + " " + std::to_string(players[index].first) +
+                    " 5 20 \"p\" \"\" 4 4 \"" + players[index].second + "\"\n";
+        return text + '\0';
+    };
+    const std::vector<std::string> replies{
+        reply({{12, "red"}, {7, "blue"}, {5, "red"}}),
+        reply({{3, "ice"}, {4, "gold"}, {6, "gold"}}),
+        reply({{2, "ice"}, {1, "zed"}, {8, "ice"}}), // ice plays on: gold and ice kept
+    };
+    // Without the fence each query is one datagram. The next reply goes in once a query has
+    // been answered, well before the next one comes.
+    ScriptedUdpPeer peer;
+    peer.ReplyWith({replies[0]});
+    const TemporaryFile record("");
+    auto query = std::async(std::launch::async, [port = peer.Port(), &record] {
+        return RunQuery({"127.0.0.1:" + std::to_string(port), "--extended", "--team-mode", "team",
+                         "--no-fence", "--watch", "0.3", "--count", "3", "--json", "--record",
+                         record.Path()});
+    });
+    for (std::size_t answered = 1; answered < replies.size(); ++answered) {
+        ASSERT_TRUE(
+            RunUntil([&] { return peer.Received().size() >= answered; }, std::chrono::seconds(20)));
+        peer.ReplyWith({replies[answered]});
+    }
+    ASSERT_TRUE(RunUntil(
+        [&] { return query.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+        std::chrono::seconds(20)));
+    const ProcessResult result = query.get();
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(peer.Received().size(), replies.size());
+
+    std::ifstream lines(record.Path());
+    std::vector<json> teams;
+    std::vector<json> totals;
+    for (std::string line; std::getline(lines, line);) {
+        const json document = json::parse(line);
+        teams.push_back(document["teams"]["texts"]);
+        totals.push_back(document["standings"]["totals"]["teamTotal"]);
+    }
+    EXPECT_EQ(teams,
+              (std::vector<json>{{"red", "blue", ""}, {"gold", "ice", ""}, {"gold", "ice", ""}}));
+    EXPECT_EQ(totals, (std::vector<json>{{17, 7, 0}, {10, 3, 0}, {0, 10, 0}}));
 }
 
 TEST(OnlineQueryTest, TeamModeTeamNeedsTheExtendedReply)

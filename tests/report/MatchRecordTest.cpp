@@ -243,11 +243,21 @@ TEST(MatchRecordLineTest, AnExtendedWatchByTeamKeepsItsModeAndTheTeamFields)
     const nlohmann::json document = nlohmann::json::parse(line);
     EXPECT_EQ(document["teams"]["mode"], "team");
     EXPECT_EQ(document["standings"]["players"][0]["team"], "red");
+    EXPECT_TRUE(document["standings"]["players"][0]["bot"].is_null()); // the type was not given
     EXPECT_TRUE(document["standings"].contains("spectators"));
-    const Result<RecordContents> contents = ParseRecordText(line);
-    ASSERT_TRUE(contents);
-    ASSERT_EQ(contents->entries.size(), 1u);
-    EXPECT_EQ(contents->entries[0].teamMode, TeamMode::Team);
+
+    // A line of an older writer, whose "bot" was never null, reads as a new one does.
+    nlohmann::json older = document;
+    older["standings"]["players"][0]["bot"] = false;
+    for (const std::string& text : {line, older.dump()}) {
+        SCOPED_TRACE(text);
+        const Result<RecordContents> contents = ParseRecordText(text);
+        ASSERT_TRUE(contents);
+        ASSERT_EQ(contents->entries.size(), 1u);
+        EXPECT_EQ(contents->notice, "");
+        EXPECT_EQ(contents->entries[0].teamMode, TeamMode::Team);
+        EXPECT_EQ(contents->entries[0].totals, standings.totals);
+    }
 }
 
 TEST(MatchRecordWriterTest, UnwritableFilesAreReportedNamingTheFile)

@@ -223,15 +223,17 @@ TEST(StandingsFormatsTest, JsonWritesEveryByteAsTheJsonLibraryWouldEscapeIt)
     EXPECT_EQ(nlohmann::json::parse(json)["serverinfo"][0][0], BytesToCodePoints(everyByte));
 }
 
-TEST(StandingsFormatsTest, ExtendedJsonListsSpectatorsApartWithTeamAndBot)
+// "bot" is true or false where the reply gave the client type and null where it did not.
+TEST(StandingsFormatsTest, ExtendedJsonListsSpectatorsApartWithTeamAndClientType)
 {
     AnsweredReply reply;
     reply.layout = StatusLayout::Extended;
     reply.standings.model.players[0] = Player(7, 9, "a", "base");
     reply.standings.model.players[0].team = "red";
-    reply.standings.model.players[0].bot = true;
+    reply.standings.model.players[0].clientType = ClientType::Bot;
     reply.standings.model.playerCount = 1;
     reply.standings.model.spectators.push_back(Player(8, -9999, "s", "base"));
+    reply.standings.model.spectators.back().clientType = ClientType::Human;
     reply.standings.model.spectators.push_back(Player(9, -9999, "t", "base"));
     reply.standings.model.serverEmpty = false;
     EXPECT_EQ(StandingsToJson(reply),
@@ -240,7 +242,7 @@ TEST(StandingsFormatsTest, ExtendedJsonListsSpectatorsApartWithTeamAndBot)
               R"("spectators":[{"userId":8,"frags":-9999,"minutes":12,"ping":40,"name":"s",)"
               R"("skin":"base","topColor":4,"bottomColor":13,"team":"","bot":false},)"
               R"({"userId":9,"frags":-9999,"minutes":12,"ping":40,"name":"t","skin":"base",)"
-              R"("topColor":4,"bottomColor":13,"team":"","bot":false}],"serverEmpty":false,)"
+              R"("topColor":4,"bottomColor":13,"team":"","bot":null}],"serverEmpty":false,)"
               R"("totals":{"totalFrags":0,"teamTotal":[0,0,0],"longestMinutes":0}})");
 }
 
@@ -355,8 +357,10 @@ TEST(StandingsFormatsTest, TableColumnsWidenToTheWidestNumber)
     wide.bottomColor = -1000000000;
     wide.minutes = 1234567890;
     wide.team = "red";
+    wide.clientType = ClientType::Human;
     reply.standings.model.players[0] = wide;
     reply.standings.model.players[1] = Player(2, 7, "Narrow", "base");
+    reply.standings.model.players[1].clientType = ClientType::Human;
     reply.standings.model.playerCount = 2;
     reply.standings.model.serverEmpty = false;
     reply.standings.model.spectators.push_back(wide);
@@ -373,6 +377,41 @@ TEST(StandingsFormatsTest, TableColumnsWidenToTheWidestNumber)
             "  Wide  -1234567890  base  2147483647  -1000000000  1234567890  red\n"),
         std::string::npos)
         << table;
+}
+
+// The text table marks a bot and a client whose type the reply did not give, so that an unmarked
+// name is one the server called human; the name column widens for the marks. A plain reply says
+// nothing of client types and marks nobody.
+TEST(StandingsFormatsTest, TableMarksBotsAndClientsOfUnknownType)
+{
+    AnsweredReply reply;
+    reply.layout = StatusLayout::Extended;
+    const ClientType types[] = {ClientType::Bot, ClientType::Human, ClientType::Unknown};
+    const char* const names[] = {"Robo", "Hawk", "Ember"};
+    for (std::size_t row = 0; row < 3; ++row) {
+        reply.standings.model.players[row] =
+            Player(static_cast<std::int32_t>(row), 3, names[row], "base");
+        reply.standings.model.players[row].clientType = types[row];
+    }
+    reply.standings.model.playerCount = 3;
+    reply.standings.model.serverEmpty = false;
+    reply.standings.model.spectators.push_back(reply.standings.model.players[2]);
+    const std::string table = Written<WriteStandingsText>(reply);
+    EXPECT_NE(table.find("  Name        Frags   Ping  Skin  Top  Bottom  Minutes  Team\n"
+                         "  Robo (bot)      3     40  base    4      13       12  \n"
+                         "  Hawk            3     40  base    4      13       12  \n"
+                         "  Ember (?)       3     40  base    4      13       12  \n"),
+              std::string::npos)
+        << table;
+    EXPECT_NE(table.find("Spectators\n  Name        Ping  Skin  Top  Bottom  Minutes  Team\n"
+                         "  Ember (?)     40  base    4      13       12  \n"),
+              std::string::npos)
+        << table;
+
+    reply.layout = StatusLayout::Plain;
+    const std::string plain = Written<WriteStandingsText>(reply);
+    EXPECT_EQ(plain.find("(bot)"), std::string::npos) << plain;
+    EXPECT_EQ(plain.find("(?)"), std::string::npos) << plain;
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The reader over answers to the extended request: team and bot fields, spectators in either
-// marking kept apart from the players and the totals, and extra fields that do not follow the
-// layout read as the plain line would be.
+// The reader over answers to the extended request: team and client-type fields, spectators in
+// either marking kept apart from the players and the totals, and extra fields that do not follow
+// the layout read as the plain line would be.
 
 #include "StatusTestSupport.h"
 #include "status/Standings.h"
@@ -17,10 +17,10 @@ const std::string kHead = "\xff\xff\xff\xffn\\maxclients\\8\\map\\dm4\n";
 const std::string kAliceLine = "3 12 25 40 \"alice\" \"base\" 4 13";
 const PlayerEntry kAlice = Player(3, 12, 25, 40, "alice", "base", 4, 13);
 
-PlayerEntry With(PlayerEntry player, std::string team, bool bot = false)
+PlayerEntry With(PlayerEntry player, std::string team, ClientType type = ClientType::Unknown)
 {
     player.team = std::move(team);
-    player.bot = bot;
+    player.clientType = type;
     return player;
 }
 
@@ -33,22 +33,32 @@ struct ExtendedCase
 };
 
 const ExtendedCase kCases[] = {
-    {"team and human", kAliceLine + " \"red\" \"h\"\n", {With(kAlice, "red")}, {}},
-    {"bot", kAliceLine + " \"blue\" \"b\"\n", {With(kAlice, "blue", true)}, {}},
+    {"team and human",
+     kAliceLine + " \"red\" \"h\"\n",
+     {With(kAlice, "red", ClientType::Human)},
+     {}},
+    {"bot", kAliceLine + " \"blue\" \"b\"\n", {With(kAlice, "blue", ClientType::Bot)}, {}},
     {"team alone (a server without the client type)",
      kAliceLine + " \"red\"\n",
      {With(kAlice, "red")},
      {}},
-    {"empty team", kAliceLine + " \"\" \"h\"\n", {With(kAlice, "")}, {}},
+    {"team alone named like a bot's mark", kAliceLine + " \"b\"\n", {With(kAlice, "b")}, {}},
+    {"client type of another text", kAliceLine + " \"red\" \"B\"\n", {With(kAlice, "red")}, {}},
+    {"empty client type", kAliceLine + " \"red\" \"\"\n", {With(kAlice, "red")}, {}},
+    {"login flag between team and client type",
+     kAliceLine + " \"red\" \"\" \"b\"\n",
+     {With(kAlice, "red", ClientType::Bot)},
+     {}},
+    {"empty team", kAliceLine + " \"\" \"h\"\n", {With(kAlice, "", ClientType::Human)}, {}},
     {"no extra field (an older server)", kAliceLine + "\n", {kAlice}, {}},
     {"team with spaces and high-bit bytes",
      kAliceLine + " \"\x10 blue team\xe2\" \"h\"\n",
-     {With(kAlice, "\x10 blue team\xe2")},
+     {With(kAlice, "\x10 blue team\xe2", ClientType::Human)},
      {}},
     {"spectator marked by prefix and frags",
-     "6 -9999 10 -45 \"\\s\\Watcher\" \"\" 3 4 \"\" \"h\"\n" + kAliceLine + " \"red\" \"h\"\n",
-     {With(kAlice, "red")},
-     {Player(6, 0, 10, 45, "Watcher", "", 3, 4)}},
+     "6 -9999 10 -45 \"\\s\\Watcher\" \"\" 3 4 \"\" \"b\"\n" + kAliceLine + " \"red\" \"h\"\n",
+     {With(kAlice, "red", ClientType::Human)},
+     {With(Player(6, 0, 10, 45, "Watcher", "", 3, 4), "", ClientType::Bot)}},
     {"spectator whose ping is the lowest a reply can give",
      "6 -9999 10 -99999999999 \"\\s\\W\" \"\" 3 4\n",
      {},
@@ -74,7 +84,7 @@ const ExtendedCase kCases[] = {
      {}},
 };
 
-TEST(ExtendedStatusReaderTest, ReadsTeamsBotsAndSpectators)
+TEST(ExtendedStatusReaderTest, ReadsTeamsClientTypesAndSpectators)
 {
     for (const ExtendedCase& test : kCases) {
         SCOPED_TRACE(test.name);
@@ -96,6 +106,18 @@ TEST(ExtendedStatusReaderTest, PlainLayoutLeavesExtendedLinesAsTheWindowReadsThe
     ASSERT_EQ(model.playerCount, 1);
     EXPECT_EQ(model.players[0], Player(6, -9999, 10, -45, "\\s\\Watcher", "", 3, 4));
     EXPECT_TRUE(model.spectators.empty());
+}
+
+// A model whose rows an extended reply filled says nothing of teams or client types once a plain
+// reply is read into it.
+TEST(ExtendedStatusReaderTest, PlainReplyIntoRowsOfAnExtendedOneLeavesNoTeamOrClientType)
+{
+    StatusModel model;
+    ReadStatusReply(kHead + kAliceLine + " \"red\" \"b\"\n", model, StatusLayout::Extended);
+    ASSERT_EQ(model.players[0], With(kAlice, "red", ClientType::Bot));
+    ReadStatusReply(kHead + kAliceLine + "\n", model);
+    ASSERT_EQ(model.playerCount, 1);
+    EXPECT_EQ(model.players[0], kAlice);
 }
 
 TEST(ExtendedStatusReaderTest, SpectatorsNeverCountAndTeamModeMatchesTheTeamField)

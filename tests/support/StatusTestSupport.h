@@ -32,5 +32,6 @@ inline void PrintTo(const PlayerEntry& player, std::ostream* out)
     *out << "{userId " << player.userId << ", frags " << player.frags << ", minutes "
          << player.minutes << ", ping " << player.ping << ", name \"" << player.name
          << "\", skin \"" << player.skin << "\", colors " << player.topColor << "/"
-         << player.bottomColor << "}";
+         << player.bottomColor << ", team \"" << player.team << "\", client type "
+         << static_cast<int>(player.clientType) << "}";
 }
