@@ -51,6 +51,8 @@ inline constexpr int kPasteEditId = 1032;
 inline constexpr int kObserveButtonId = 1033;
 inline constexpr int kTeam3TotalId = 1034;
 inline constexpr int kTeam3LabelId = 1035;
+// Beside the described pair, in its radio group: totals by the players' own team field.
+inline constexpr int kTeamRadioId = 1036;
 
 // The Alerts dialog: a check box per event and the number of players to wait for.
 inline constexpr int kAlertsDialogId = 120;

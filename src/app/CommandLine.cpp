@@ -138,6 +138,12 @@ ParseMonitorCommandLine(const std::vector<std::string>& arguments)
         ->type_name("EVENT")
         ->allow_extra_args(
             false); // one name per --alert, so that a server after it stays the server
+    std::string teamModeName;
+    app.add_option("--team-mode", teamModeName,
+                   "count the teams by bottom colour, skin or the players' team field (asks the "
+                   "server's extended status), for this run")
+        ->type_name("color|skin|team")
+        ->check(CLI::IsMember({"color", "skin", "team"}));
     app.set_version_flag("--version", std::string("tallyhawk ") + kDisplayVersion);
     app.footer(ExitStatusHelp() + "\nPress F1 in the window for the user guide.");
 
@@ -153,6 +159,10 @@ ParseMonitorCommandLine(const std::vector<std::string>& arguments)
             error = FillServer(server, &options);
         else if (app.count("server") > 0)
             error = "the server is empty";
+        if (!teamModeName.empty())
+            options.teamMode = teamModeName == "color"  ? TeamMode::Color
+                               : teamModeName == "team" ? TeamMode::Team
+                                                        : TeamMode::Skin;
         for (auto name = alertNames.begin(); error.empty() && name != alertNames.end(); ++name) {
             if (!options.alerts)
                 options.alerts.emplace();

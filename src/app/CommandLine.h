@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The window's command line: tallyhawk [HOST[:PORT]] [--watch] [--alert EVENT]... [--help]
-// [--version], among Qt's
+// The window's command line: tallyhawk [HOST[:PORT]] [--watch] [--alert EVENT]...
+// [--team-mode MODE] [--help] [--version], among Qt's
 // own options (-style, -platform, -reverse, …), which are left for QApplication. Parsed before
 // any window exists, so that --help, --version and a refused argument need no display.
 #pragma once
 
 #include "status/Result.h"
+#include "status/TeamMode.h"
 #include "status/WatchEvent.h"
 
 #include <cstdint>
@@ -21,6 +22,8 @@ struct MonitorCommandLine
     // The alerts of this run, chosen as the Alerts dialog would but not kept; none given: the
     // kept choice.
     std::optional<EventSelection> alerts;
+    // The team mode of this run, not kept; none given: the start-up mode, Skin.
+    std::optional<TeamMode> teamMode;
 };
 
 // Text to print and an exit status to end with at once: 0 for --help and --version on standard

@@ -27,6 +27,8 @@ void ApplyCommandLine(const MonitorCommandLine& commandLine, CMonitorDlg& dialog
                                            ? std::optional(std::to_string(*commandLine.port))
                                            : std::nullopt);
     dialog.ChooseAlerts(commandLine.alerts ? *commandLine.alerts : LoadAlertChoice());
+    if (commandLine.teamMode)
+        dialog.ChooseTeamMode(*commandLine.teamMode);
     if (commandLine.watch) {
         // Runs inside the dialog's modal loop, after its initialisation.
         QTimer::singleShot(0, &scope, [&dialog] {

@@ -94,6 +94,14 @@ bool CMonitorDlg::OnInitDialog()
     // labels and the saved colour numbers), the colour swatches, the player list's columns.
     CheckRadioButton(kColorRadioId, kSkinRadioId, kSkinRadioId);
     OnSkinMode();
+    // A mode chosen on the command line is then switched to as a click would.
+    if (startTeamMode == TeamMode::Color) {
+        CheckRadioButton(kColorRadioId, kTeamRadioId, kColorRadioId);
+        OnColorMode();
+    } else if (startTeamMode == TeamMode::Team) {
+        CheckRadioButton(kColorRadioId, kTeamRadioId, kTeamRadioId);
+        OnTeamMode();
+    }
     // Cells 16 pixels wide, drawn opaque. Without the strip the rows show no swatches and
     // nothing is reported.
     colorImages.Create(kSwatchStripId, 16);
@@ -122,6 +130,7 @@ const MessageMap& CMonitorDlg::GetMessageMap() const
         OnNotify<&CMonitorDlg::OnChangeHost>(EN_CHANGE, kHostEditId),
         OnNotify<&CMonitorDlg::OnColorMode>(BN_CLICKED, kColorRadioId),
         OnNotify<&CMonitorDlg::OnSkinMode>(BN_CLICKED, kSkinRadioId),
+        OnNotify<&CMonitorDlg::OnTeamMode>(BN_CLICKED, kTeamRadioId),
         OnNotify<&CMonitorDlg::OnStop>(BN_CLICKED, kStopButtonId),
         OnNotify<&CMonitorDlg::OnKillFocusPaste>(EN_KILLFOCUS, kPasteEditId),
         OnNotify<&CMonitorDlg::OnSetFocusPaste>(EN_SETFOCUS, kPasteEditId),
@@ -156,7 +165,7 @@ void CMonitorDlg::OnStandingsShown()
         ReplyStandings{status, totals},
         ShownTeamMode(),
         {team1Text, team2Text, team3Text},
-        StatusLayout::Plain,
+        queryLayout,
         standingsServer ? standingsServer->Text() : std::string(),
         std::chrono::system_clock::now(),
     });

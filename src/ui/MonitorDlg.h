@@ -66,6 +66,8 @@ public:
     void SetServer(std::optional<std::string> host, std::optional<std::string> port);
     // The alerts to tell from now on (the Alerts dialog's choice, or the command line's).
     void ChooseAlerts(const EventSelection& alerts);
+    // The team mode the window starts in instead of Skin, for one run; call before DoModal.
+    void ChooseTeamMode(TeamMode mode) { startTeamMode = mode; }
 
     // The options as they are now. A change takes effect at the next query cycle; a look-up
     // under way on a replaced resolver ends with its cycle. A null resolver: the system's.
@@ -102,6 +104,8 @@ protected:
     void OnChangeHost();
     void OnColorMode();
     void OnSkinMode();
+    // The Team radio: totals by the players' team field, asked with the extended request.
+    void OnTeamMode();
     void OnStop();
     void OnKillFocusPaste();
     void OnSetFocusPaste();
@@ -158,6 +162,12 @@ private:
     std::int32_t infoRefreshCountdown = 0;    // the serverinfo list is rebuilt when it is 0
     std::array<std::int32_t, 3> savedColor{}; // team colours kept while Skin mode is shown
     std::array<std::string, 3> savedSkin;     // team skins kept while Color mode is shown
+    TeamTexts savedTeam;                      // team names kept while another mode is shown
+    // The names the last reply filled the Team fields with (status/ServerTeams.h); none before.
+    std::optional<TeamTexts> filledTeam;
+    TeamMode startTeamMode = TeamMode::Skin; // the mode the start-up steps end in
+    // The reading of the query in flight: Extended when it was sent in Team mode.
+    StatusLayout queryLayout = StatusLayout::Plain;
     // The mode whose entries the team fields hold; none before the start-up switch. A press on
     // the radio button of this mode switches nothing.
     std::optional<TeamMode> teamFieldsMode;
@@ -195,7 +205,8 @@ private:
     // The address of the watched host's name, kept for the following ticks of the watch while
     // its queries are answered.
     std::optional<LookedUpAddress> lookedUpAddress;
-    std::vector<std::int32_t> rowUserIds; // the user id of each player row, top to bottom
+    // The user id of each row of the player list, top to bottom; none for the "Empty" row.
+    std::vector<std::optional<std::int32_t>> rowUserIds;
 
     // The server in the host and port fields as Watch Server reads them: nothing for an empty
     // host or port 0.
@@ -203,6 +214,11 @@ private:
 
     // The team mode the totals are taken with: what the radio pair shows (Skin with neither on).
     TeamMode ShownTeamMode() const;
+    // Keeps the team fields as the entries of the mode they hold (`whenNone` before the start-up
+    // switch), the other modes' entries untouched.
+    void SaveTeamFields(TeamMode whenNone);
+    // In Team mode, fills the team fields with the server's teams by the filling rule.
+    void FillTeamFields();
 
     // What the window does beyond the described dialog (ui/features/): copy and observe,
     // recording, the timeline, alerts, and their menu entries. Last, so it goes first.

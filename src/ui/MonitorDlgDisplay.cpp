@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The standings display: the player rows, the serverinfo list, the totals and their colours, and
-// the switch between the two team modes.
+// The standings display: the player and spectator rows, the serverinfo list, the totals and
+// their colours, and the switch among the three team modes.
 #include "framework/ListCtrl.h"
 #include "res/ResourceIds.h"
 #include "status/ColorSwatch.h"
@@ -32,6 +32,34 @@ constexpr ColoredControl kColoredControls[] = {
     {kTimeId, RGB(255, 96, 96)},       {kInfoListId, RGB(255, 255, 0)},
 };
 
+// One client's row at `index`: the name (and a mark for a bot the server told of), the swatches,
+// then `frags`, the ping and the skin.
+void InsertClientRow(CListCtrl& list, int index, const PlayerEntry& client, std::string frags)
+{
+    const std::optional<int> top = SwatchForColor(client.topColor);
+    LVITEM row;
+    row.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_STATE;
+    row.iItem = index;
+    row.pszText = ReadableServerText(client.name);
+    if (client.clientType == ClientType::Bot)
+        row.pszText += " (bot)";
+    row.iImage = SwatchForColor(client.bottomColor).value_or(-1);
+    row.state = INDEXTOSTATEIMAGEMASK(top ? static_cast<UINT>(*top) + 1 : 0);
+    row.stateMask = LVIS_STATEIMAGEMASK;
+    list.InsertItem(row);
+
+    LVITEM cell;
+    cell.mask = LVIF_TEXT;
+    cell.iItem = index;
+    for (auto [subItem, text] : {std::pair{1, std::move(frags)},
+                                 std::pair{2, std::to_string(client.ping)},
+                                 std::pair{3, ReadableServerText(client.skin)}}) {
+        cell.iSubItem = subItem;
+        cell.pszText = std::move(text);
+        list.SetItem(cell);
+    }
+}
+
 void InsertEmptyRow(CListCtrl& list)
 {
     LVITEM row;
@@ -51,7 +79,7 @@ void CMonitorDlg::RefreshDisplay()
     const int selectedRow = playerList.GetSelectedItem();
     const std::optional<std::int32_t> selectedUserId =
         selectedRow >= 0 && static_cast<std::size_t>(selectedRow) < rowUserIds.size()
-            ? std::optional(rowUserIds[static_cast<std::size_t>(selectedRow)])
+            ? rowUserIds[static_cast<std::size_t>(selectedRow)]
             : std::nullopt;
     const int topRow = playerList.GetTopIndex();
     playerList.DeleteAllItems();
@@ -72,31 +100,20 @@ void CMonitorDlg::RefreshDisplay()
 
     if (status.serverEmpty) {
         InsertEmptyRow(playerList);
+        rowUserIds.push_back(std::nullopt);
     } else {
         for (std::int32_t index = 0; index < status.playerCount; ++index) {
             const PlayerEntry& player = status.players[static_cast<std::size_t>(index)];
-            const std::optional<int> top = SwatchForColor(player.topColor);
-            LVITEM row;
-            row.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_STATE;
-            row.iItem = index;
-            row.pszText = ReadableServerText(player.name);
-            row.iImage = SwatchForColor(player.bottomColor).value_or(-1);
-            row.state = INDEXTOSTATEIMAGEMASK(top ? static_cast<UINT>(*top) + 1 : 0);
-            row.stateMask = LVIS_STATEIMAGEMASK;
-            playerList.InsertItem(row);
+            InsertClientRow(playerList, index, player, std::to_string(player.frags));
             rowUserIds.push_back(player.userId);
-
-            LVITEM cell;
-            cell.mask = LVIF_TEXT;
-            cell.iItem = index;
-            for (auto [subItem, text] : {std::pair{1, std::to_string(player.frags)},
-                                         std::pair{2, std::to_string(player.ping)},
-                                         std::pair{3, ReadableServerText(player.skin)}}) {
-                cell.iSubItem = subItem;
-                cell.pszText = std::move(text);
-                playerList.SetItem(cell);
-            }
         }
+    }
+    // An extended reply's spectators follow, greyed, in reply order; they have no frags.
+    for (const PlayerEntry& spectator : status.spectators) {
+        const int index = playerList.GetItemCount();
+        InsertClientRow(playerList, index, spectator, "spec");
+        playerList.SetItemLook(index, RowLook::Dimmed, "spectator");
+        rowUserIds.push_back(spectator.userId);
     }
 
     totalFragsText = std::to_string(totals.totalFrags);
@@ -119,7 +136,7 @@ void CMonitorDlg::ClearStandings()
     status = StatusModel{};
     totals = StandingsTotals{};
     playerList.DeleteAllItems();
-    rowUserIds.clear();
+    rowUserIds.assign(1, std::nullopt);
     InsertEmptyRow(playerList);
     infoList.ResetContent();
     serverNameText.clear();
@@ -160,7 +177,7 @@ void CMonitorDlg::OnColorMode()
     // A validation message may open here; timer ticks and replies are handled meanwhile, and the
     // switch goes on with the members as they then stand.
     UpdateData(Direction::Save);
-    savedSkin = {team1Text, team2Text, team3Text};
+    SaveTeamFields(TeamMode::Skin);
     team1Label = "Color1";
     team2Label = "Color2";
     team3Label = "Color3";
@@ -177,8 +194,7 @@ void CMonitorDlg::OnSkinMode()
         return;
     // As in OnColorMode, a validation message may open here.
     UpdateData(Direction::Save);
-    savedColor = {DecimalTextToInt(team1Text), DecimalTextToInt(team2Text),
-                  DecimalTextToInt(team3Text)};
+    SaveTeamFields(TeamMode::Color);
     team1Label = "Skin 1";
     team2Label = "Skin 2";
     team3Label = "Skin 3";
@@ -187,4 +203,38 @@ void CMonitorDlg::OnSkinMode()
     team3Text = savedSkin[2];
     teamFieldsMode = TeamMode::Skin;
     UpdateData(Direction::Load);
+}
+
+void CMonitorDlg::OnTeamMode()
+{
+    if (teamFieldsMode == TeamMode::Team)
+        return;
+    // As in OnColorMode, a validation message may open here.
+    UpdateData(Direction::Save);
+    SaveTeamFields(TeamMode::Skin);
+    team1Label = "Team 1";
+    team2Label = "Team 2";
+    team3Label = "Team 3";
+    team1Text = savedTeam[0];
+    team2Text = savedTeam[1];
+    team3Text = savedTeam[2];
+    teamFieldsMode = TeamMode::Team;
+    UpdateData(Direction::Load);
+}
+
+void CMonitorDlg::SaveTeamFields(TeamMode whenNone)
+{
+    // Each mode keeps its own entries; before the start-up switch the fields count as `whenNone`'s.
+    switch (teamFieldsMode.value_or(whenNone)) {
+    case TeamMode::Color:
+        savedColor = {DecimalTextToInt(team1Text), DecimalTextToInt(team2Text),
+                      DecimalTextToInt(team3Text)};
+        break;
+    case TeamMode::Skin:
+        savedSkin = {team1Text, team2Text, team3Text};
+        break;
+    case TeamMode::Team:
+        savedTeam = {team1Text, team2Text, team3Text};
+        break;
+    }
 }

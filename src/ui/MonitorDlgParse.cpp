@@ -4,6 +4,7 @@
 #include "framework/MessageBox.h"
 #include "res/ResourceIds.h"
 #include "status/Standings.h"
+#include "status/ServerTeams.h"
 #include "status/StatusReplyReader.h"
 #include "ui/MonitorDlg.h"
 
@@ -11,12 +12,13 @@ void CMonitorDlg::ParseStatusReply(std::string text)
 {
     // Reading starts from an empty model, so after an empty text the counts read 0 while the
     // display keeps the previous reply.
-    ReadStatusReply(text, status);
+    ReadStatusReply(text, status, queryLayout);
     if (text.empty()) {
         // Nested loop: ticks and socket reports run meanwhile; this parse does nothing more.
         ShowQueryBox([] { AfxMessageBox("Server Did Not Respond"); });
         return;
     }
+    FillTeamFields();
     ComputeTotals();
     SortPlayersByFrags();
     RefreshDisplay();
@@ -32,8 +34,25 @@ void CMonitorDlg::ParseStatusReply(std::string text)
 // on, the start-up mode, Skin.
 TeamMode CMonitorDlg::ShownTeamMode() const
 {
+    if (GetCheckedRadioButton(kTeamRadioId, kTeamRadioId) == kTeamRadioId)
+        return TeamMode::Team;
     return GetCheckedRadioButton(kColorRadioId, kSkinRadioId) == kColorRadioId ? TeamMode::Color
                                                                                : TeamMode::Skin;
+}
+
+void CMonitorDlg::FillTeamFields()
+{
+    // Only while the fields hold the Team entries and the reply was read with its teams.
+    if (ShownTeamMode() != TeamMode::Team || teamFieldsMode != TeamMode::Team ||
+        queryLayout != StatusLayout::Extended)
+        return;
+    const TeamTexts fields{team1Text, team2Text, team3Text};
+    if (const std::optional<TeamTexts> filled = TeamTextsToFill(fields, filledTeam, status)) {
+        team1Text = (*filled)[0];
+        team2Text = (*filled)[1];
+        team3Text = (*filled)[2];
+        filledTeam = filled;
+    }
 }
 
 void CMonitorDlg::ComputeTotals()

@@ -189,7 +189,9 @@ void CMonitorDlg::ConnectAndSend(const in_addr& address)
         ShowQueryBox([] { AfxMessageBox("Failed on Connection Phase"); });
         return;
     }
-    querySocket->QueueSend(std::string(kStatusRequest));
+    // Team mode asks the teams; the described modes keep the described request.
+    queryLayout = ShownTeamMode() == TeamMode::Team ? StatusLayout::Extended : StatusLayout::Plain;
+    querySocket->QueueSend(std::string(StatusRequestFor(queryLayout)));
 }
 
 void CMonitorDlg::OnTimer(UINT)

@@ -78,6 +78,8 @@ TEST(MonitorCommandLine, RefusedFormsSayWhyAndExitWithStatus2)
         {{"--alert", "joins"}, "--alert 'joins' is not an event"},
         {{"--alert", "players=65"}, "from 1 to 64"},
         {{"--alert"}, "--alert"},
+        {{"--team-mode", "colour"}, "--team-mode: colour not in {color,skin,team}"},
+        {{"--team-mode"}, "--team-mode"},
     };
     for (const auto& [arguments, reason] : cases) {
         SCOPED_TRACE(arguments.front());
@@ -107,6 +109,22 @@ TEST(MonitorCommandLine, AlertsAreChosenOnlyWhenGiven)
         if (names) {
             EXPECT_EQ(result->alerts->Names(), *names);
         }
+    }
+}
+
+TEST(MonitorCommandLine, TeamModeIsChosenOnlyWhenGiven)
+{
+    const std::pair<std::vector<std::string>, std::optional<TeamMode>> cases[] = {
+        {{"h:27500", "--watch"}, std::nullopt},
+        {{"--team-mode", "team", "h:27500"}, TeamMode::Team},
+        {{"h", "--team-mode", "color", "--watch"}, TeamMode::Color},
+        {{"--team-mode=skin"}, TeamMode::Skin},
+    };
+    for (const auto& [arguments, mode] : cases) {
+        SCOPED_TRACE(arguments.front());
+        auto result = ParseMonitorCommandLine(arguments);
+        ASSERT_TRUE(result) << result.Error().output;
+        EXPECT_EQ(result->teamMode, mode);
     }
 }
 

@@ -23,6 +23,7 @@ public:
           appIcon(dialog.appIcon), querySocket(dialog.querySocket), colorImages(dialog.colorImages),
           status(dialog.status), totals(dialog.totals),
           infoRefreshCountdown(dialog.infoRefreshCountdown), savedColor(dialog.savedColor),
+          savedTeam(dialog.savedTeam), queryLayout(dialog.queryLayout),
           replyText(dialog.replyText), timerId(dialog.timerId),
           standingsServer(dialog.standingsServer), contextMenu(dialog.features->contextMenu),
           chooseRecordFile(dialog.features->record.chooseRecordFile),
@@ -56,6 +57,8 @@ public:
     StandingsTotals& totals;
     std::int32_t& infoRefreshCountdown;
     std::array<std::int32_t, 3>& savedColor;
+    TeamTexts& savedTeam;
+    StatusLayout& queryLayout;
     std::string& replyText;
     UINT& timerId;
     std::optional<WatchedServer>& standingsServer;

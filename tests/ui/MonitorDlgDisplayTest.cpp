@@ -372,3 +372,109 @@ TEST_F(StandingsDisplay, ValueFieldsAndServerInfoPaintColouredTextOnBlack)
         EXPECT_LT(paintOf(id, Qt::black).black, paintOf(id, Qt::black).total / 2);
     }
 }
+
+TEST_F(StandingsDisplay, TeamModeKeepsEntriesOfItsOwnBesideTheDescribedPair)
+{
+    TypeTeams("red", "blue", "");
+    PressButton(dialog, kColorRadioId);
+    TypeTeams("4", "13", "12");
+    PressButton(dialog, kTeamRadioId);
+    EXPECT_EQ(TeamLabels(), (std::vector<std::string>{"Team 1", "Team 2", "Team 3"}));
+    EXPECT_EQ(TeamFields(), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(dialog.GetCheckedRadioButton(kColorRadioId, kTeamRadioId), kTeamRadioId);
+
+    TypeTeams("alpha", "beta", "");
+    PressButton(dialog, kSkinRadioId);
+    EXPECT_EQ(TeamFields(), (std::vector<std::string>{"red", "blue", ""}));
+    PressButton(dialog, kTeamRadioId);
+    EXPECT_EQ(TeamFields(), (std::vector<std::string>{"alpha", "beta", ""}));
+    PressButton(dialog, kColorRadioId);
+    EXPECT_EQ(TeamFields(), (std::vector<std::string>{"4", "13", "12"}));
+    // The described pair switches as it always did, the Team entries untouched.
+    PressButton(dialog, kSkinRadioId);
+    EXPECT_EQ(TeamFields(), (std::vector<std::string>{"red", "blue", ""}));
+    EXPECT_EQ(Seam(dialog).savedColor, (std::array<std::int32_t, 3>{4, 13, 12}));
+    EXPECT_EQ(Seam(dialog).savedTeam, (TeamTexts{"alpha", "beta", ""}));
+}
+
+namespace {
+
+// A KTX-like 2on2 with a bot, read as an extended reply: team red has three players, one of them
+// in blue's bottom colour (13), blue two; two spectators watch.
+const std::vector<std::string> kTeamMatch = {
+    R"(11 20 9 30 "Ann" "base" 4 4 "red")",
+    R"(12 15 9 31 "Bob" "base" 4 13 "red")",
+    R"(13 9 9 10 "Frogbot" "base" 4 4 "red" "b")",
+    R"(14 25 9 32 "Cid" "base" 13 13 "blue")",
+    R"(15 3 9 33 "Dee" "base" 13 13 "blue")",
+    R"(16 -9999 9 -40 "\s\Eve" "base" 0 0 "")",
+    R"(17 -9999 9 -41 "\s\Fay" "base" 0 0 "red")",
+};
+
+class TeamModeDisplay : public StandingsDisplay
+{
+protected:
+    void SetUp() override
+    {
+        StandingsDisplay::SetUp();
+        PressButton(dialog, kTeamRadioId);
+        Seam(dialog).queryLayout = StatusLayout::Extended; // as a query sent in Team mode
+    }
+
+    void Parse(const std::vector<std::string>& lines)
+    {
+        dialog.UpdateData(Direction::Save);
+        dialog.ParseStatusReply(Reply("\\status\\5 min left", lines));
+    }
+};
+
+} // namespace
+
+TEST_F(TeamModeDisplay, EmptyFieldsTakeTheServersTeamsAndTotalByThem)
+{
+    Parse(kTeamMatch);
+    EXPECT_EQ(TeamFields(), (std::vector<std::string>{"red", "blue", ""}));
+    EXPECT_EQ(ControlText(dialog, kTeam1TotalId), "44");
+    EXPECT_EQ(ControlText(dialog, kTeam2TotalId), "28");
+    EXPECT_EQ(ControlText(dialog, kTeam3TotalId), "0");
+    EXPECT_EQ(ControlText(dialog, kTotalFragsId), "72");
+
+    // Players by frags, the bot marked; the spectators after them, greyed, with no frags.
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Cid", "25"}, {"Ann", "20"}, {"Bob", "15"}, {"Frogbot (bot)", "9"},
+        {"Dee", "3"},  {"Eve", "spec"}, {"Fay", "spec"}};
+    CListCtrl& list = Seam(dialog).playerList;
+    ASSERT_EQ(list.GetItemCount(), static_cast<int>(expected.size()));
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(list.GetItemText(row, 0), expected[static_cast<std::size_t>(row)].first);
+        EXPECT_EQ(list.GetItemText(row, 1), expected[static_cast<std::size_t>(row)].second);
+        EXPECT_EQ(list.GetItemLook(row), row < 5 ? RowLook::Normal : RowLook::Dimmed);
+    }
+}
+
+TEST_F(TeamModeDisplay, FieldsAreRefilledForOtherTeamsUntilThePersonTypes)
+{
+    Parse(kTeamMatch);
+    const std::vector<std::string> nextMatch = {R"(21 0 1 30 "Gil" "base" 4 4 "gold")",
+                                                R"(22 0 1 30 "Hal" "base" 4 4 "green")",
+                                                R"(23 0 1 30 "Ida" "base" 4 4 "green")"};
+    Parse(nextMatch);
+    EXPECT_EQ(TeamFields(), (std::vector<std::string>{"green", "gold", ""}));
+
+    // The same teams again fill nothing; a person's entry is never overwritten.
+    TypeText(dialog, kTeam3EditId, "blue");
+    Parse(nextMatch);
+    Parse(kTeamMatch);
+    EXPECT_EQ(TeamFields(), (std::vector<std::string>{"green", "gold", "blue"}));
+    EXPECT_EQ(ControlText(dialog, kTeam3TotalId), "28");
+}
+
+TEST_F(TeamModeDisplay, AnExtendedRequestAnsweredPlainlyLeavesTheFieldsAndCountsNoTeam)
+{
+    Parse({R"(1 8 1 40 "Alpha" "red" 4 0)", R"(2 5 1 40 "Beta" "blue" 4 13)"});
+    EXPECT_EQ(TeamFields(), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(ControlText(dialog, kTeam1TotalId), "0");
+    EXPECT_EQ(ControlText(dialog, kTotalFragsId), "13");
+    EXPECT_EQ(Seam(dialog).playerList.GetItemCount(), 2);
+}

@@ -97,6 +97,23 @@ TEST_F(WatchCycle, RequestLeavesLocalPort27000ByDefaultForTheLow16BitsOfThePort)
     EXPECT_EQ(peer.Received()[0].fromPort, kQueryLocalPort);
 }
 
+// Team mode asks the extended status for the players' teams, from the same socket; the next
+// cycle in a described mode asks the described status again.
+TEST_F(WatchCycle, TeamModeAsksTheExtendedStatus)
+{
+    ScriptedUdpPeer peer;
+    PressButton(dialog, kTeamRadioId);
+    WatchServer("127.0.0.1", peer.Port());
+    ASSERT_THAT(boxes.Texts(), testing::IsEmpty());
+    ASSERT_TRUE(RunUntil([&] { return peer.Received().size() == 1; }));
+    EXPECT_EQ(peer.Received()[0].bytes, kExtendedStatusRequest);
+
+    PressButton(dialog, kSkinRadioId);
+    Tick();
+    ASSERT_TRUE(RunUntil([&] { return peer.Received().size() == 2; }));
+    EXPECT_EQ(peer.Received()[1].bytes, kStatusRequest);
+}
+
 TEST_F(WatchCycle, RefreshBelowFiveChangesNothing)
 {
     ScriptedUdpPeer peer;
