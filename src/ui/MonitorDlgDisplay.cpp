@@ -51,9 +51,9 @@ void InsertClientRow(CListCtrl& list, int index, const PlayerEntry& client, std:
     LVITEM cell;
     cell.mask = LVIF_TEXT;
     cell.iItem = index;
-    for (auto [subItem, text] : {std::pair{1, std::move(frags)},
-                                 std::pair{2, std::to_string(client.ping)},
-                                 std::pair{3, ReadableServerText(client.skin)}}) {
+    for (auto [subItem, text] :
+         {std::pair{1, std::move(frags)}, std::pair{2, std::to_string(client.ping)},
+          std::pair{3, ReadableServerText(client.skin)}}) {
         cell.iSubItem = subItem;
         cell.pszText = std::move(text);
         list.SetItem(cell);
@@ -77,10 +77,15 @@ void CMonitorDlg::RefreshDisplay()
     // The person's place in the list survives the refresh: the selected player, found again by
     // user id, and the first row in view.
     const int selectedRow = playerList.GetSelectedItem();
-    const std::optional<std::int32_t> selectedUserId =
-        selectedRow >= 0 && static_cast<std::size_t>(selectedRow) < rowUserIds.size()
-            ? rowUserIds[static_cast<std::size_t>(selectedRow)]
-            : std::nullopt;
+    bool playerSelected = false;
+    std::int32_t selectedUserId = 0;
+    if (selectedRow >= 0 && static_cast<std::size_t>(selectedRow) < rowUserIds.size()) {
+        if (const std::optional<std::int32_t> id =
+                rowUserIds[static_cast<std::size_t>(selectedRow)]) {
+            playerSelected = true;
+            selectedUserId = *id;
+        }
+    }
     const int topRow = playerList.GetTopIndex();
     playerList.DeleteAllItems();
     rowUserIds.clear();
@@ -122,8 +127,8 @@ void CMonitorDlg::RefreshDisplay()
     team3TotalText = std::to_string(totals.teamTotal[2]);
     timeText = std::to_string(totals.longestMinutes) + " Min.";
 
-    if (selectedUserId) {
-        const auto found = std::ranges::find(rowUserIds, *selectedUserId);
+    if (playerSelected) {
+        const auto found = std::ranges::find(rowUserIds, std::optional(selectedUserId));
         if (found != rowUserIds.end())
             playerList.SelectItem(static_cast<int>(found - rowUserIds.begin()));
     }

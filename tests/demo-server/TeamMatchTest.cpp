@@ -178,7 +178,7 @@ TEST_F(TeamMatchTest, OnlyTheExtendedRequestShowsSpectatorsTeamsAndBots)
     EXPECT_TRUE(plainStandings.model.spectators.empty());
     for (int row = 0; row < plainStandings.model.playerCount; ++row) {
         EXPECT_EQ(plainStandings.model.players[row].team, "") << row;
-        EXPECT_FALSE(plainStandings.model.players[row].bot) << row;
+        EXPECT_EQ(plainStandings.model.players[row].clientType, ClientType::Unknown) << row;
     }
 
     const std::string extended =
@@ -191,7 +191,7 @@ TEST_F(TeamMatchTest, OnlyTheExtendedRequestShowsSpectatorsTeamsAndBots)
     int bots = 0;
     for (int row = 0; row < model.playerCount; ++row) {
         EXPECT_TRUE(model.players[row].team == "red" || model.players[row].team == "blue") << row;
-        bots += model.players[row].bot ? 1 : 0;
+        bots += model.players[row].clientType == ClientType::Bot ? 1 : 0;
     }
     EXPECT_EQ(bots, 3);
 

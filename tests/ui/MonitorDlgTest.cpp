@@ -81,6 +81,7 @@ TEST_F(MonitorDialog, TemplateHoldsEveryControlWithItsKindAndCaption)
         {kPasteEditId, "LimitedLineEdit", ""},
         {kColorRadioId, "QRadioButton", "Color"},
         {kSkinRadioId, "QRadioButton", "Skin "},
+        {kTeamRadioId, "QRadioButton", "Team"},
         {IDOK, "QPushButton", "Quit"},
         {kWatchButtonId, "QPushButton", "Watch Server"},
         {kAboutButtonId, "QPushButton", "About"},
@@ -98,7 +99,8 @@ TEST_F(MonitorDialog, TemplateHoldsEveryControlWithItsKindAndCaption)
         }
         EXPECT_TRUE(Item(control.id)->isEnabled()); // "STOP" too starts enabled
     }
-    EXPECT_EQ(dialog.Template()->controls.size(), 37u);
+    // The described 37, and the Team radio button beside the described pair.
+    EXPECT_EQ(dialog.Template()->controls.size(), 38u);
     DialogBaseUnits base = dialog.BaseUnits();
     EXPECT_EQ(Item(kHostEditId)->geometry(), QRect(MulDiv(152, base.x, 4), MulDiv(7, base.y, 8),
                                                    MulDiv(107, base.x, 4), MulDiv(14, base.y, 8)));
