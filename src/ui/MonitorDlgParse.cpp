@@ -3,8 +3,8 @@
 // then the display, with the status core doing the reading.
 #include "framework/MessageBox.h"
 #include "res/ResourceIds.h"
-#include "status/Standings.h"
 #include "status/ServerTeams.h"
+#include "status/Standings.h"
 #include "status/StatusReplyReader.h"
 #include "ui/MonitorDlg.h"
 

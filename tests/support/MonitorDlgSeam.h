@@ -23,9 +23,9 @@ public:
           appIcon(dialog.appIcon), querySocket(dialog.querySocket), colorImages(dialog.colorImages),
           status(dialog.status), totals(dialog.totals),
           infoRefreshCountdown(dialog.infoRefreshCountdown), savedColor(dialog.savedColor),
-          savedTeam(dialog.savedTeam), queryLayout(dialog.queryLayout),
-          replyText(dialog.replyText), timerId(dialog.timerId),
-          standingsServer(dialog.standingsServer), contextMenu(dialog.features->contextMenu),
+          savedTeam(dialog.savedTeam), queryLayout(dialog.queryLayout), replyText(dialog.replyText),
+          timerId(dialog.timerId), standingsServer(dialog.standingsServer),
+          contextMenu(dialog.features->contextMenu),
           chooseRecordFile(dialog.features->record.chooseRecordFile),
           timelineWindow(dialog.features->timeline.window), alerts(dialog.features->alerts.alerts)
     {}

@@ -402,12 +402,9 @@ namespace {
 // A KTX-like 2on2 with a bot, read as an extended reply: team red has three players, one of them
 // in blue's bottom colour (13), blue two; two spectators watch.
 const std::vector<std::string> kTeamMatch = {
-    R"(11 20 9 30 "Ann" "base" 4 4 "red")",
-    R"(12 15 9 31 "Bob" "base" 4 13 "red")",
-    R"(13 9 9 10 "Frogbot" "base" 4 4 "red" "b")",
-    R"(14 25 9 32 "Cid" "base" 13 13 "blue")",
-    R"(15 3 9 33 "Dee" "base" 13 13 "blue")",
-    R"(16 -9999 9 -40 "\s\Eve" "base" 0 0 "")",
+    R"(11 20 9 30 "Ann" "base" 4 4 "red")",        R"(12 15 9 31 "Bob" "base" 4 13 "red")",
+    R"(13 9 9 10 "Frogbot" "base" 4 4 "red" "b")", R"(14 25 9 32 "Cid" "base" 13 13 "blue")",
+    R"(15 3 9 33 "Dee" "base" 13 13 "blue")",      R"(16 -9999 9 -40 "\s\Eve" "base" 0 0 "")",
     R"(17 -9999 9 -41 "\s\Fay" "base" 0 0 "red")",
 };
 
@@ -441,7 +438,7 @@ TEST_F(TeamModeDisplay, EmptyFieldsTakeTheServersTeamsAndTotalByThem)
 
     // Players by frags, the bot marked; the spectators after them, greyed, with no frags.
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Cid", "25"}, {"Ann", "20"}, {"Bob", "15"}, {"Frogbot (bot)", "9"},
+        {"Cid", "25"}, {"Ann", "20"},   {"Bob", "15"},  {"Frogbot (bot)", "9"},
         {"Dee", "3"},  {"Eve", "spec"}, {"Fay", "spec"}};
     CListCtrl& list = Seam(dialog).playerList;
     ASSERT_EQ(list.GetItemCount(), static_cast<int>(expected.size()));
