@@ -18,8 +18,10 @@
 #include <vector>
 
 // Changes only for a change older readers would misread; members and kinds of line are added
-// under it (docs/match-record.md, "What the format promises").
-inline constexpr int kMatchRecordVersion = 1;
+// under it (docs/match-record.md, "What the format promises"). Version 2: a player's "bot" may be
+// null. This reader takes the lines of every version from kOldestMatchRecordVersion on.
+inline constexpr int kMatchRecordVersion = 2;
+inline constexpr int kOldestMatchRecordVersion = 1;
 
 // The longest line a reader parses: a reply is at most 64 KiB and each of its bytes takes at
 // most 6 bytes in a line (\u00XX), so no line the writer makes reaches 400 KiB. Longer lines,

@@ -57,12 +57,12 @@ bool NestingWithinBound(std::string_view line)
 // What a line is to this reader (docs/match-record.md, "What the format promises").
 enum class LineKind
 {
-    Reply,   // a reply line of this version
-    Unknown, // a line of this version of a kind added after this reader: passed over silently
-    Skipped, // torn, foreign, or of another version: counted in the notice
+    Reply,   // a reply line of a version this reader knows
+    Unknown, // a line of a known version of a kind added after this reader: passed over silently
+    Skipped, // torn, foreign, or of a version this reader does not know: counted in the notice
 };
 
-// A line of this version names its kind in "kind"; the reply line has none. Members this reader
+// A line of a known version names its kind in "kind"; the reply line has none. Members this reader
 // does not know are ignored wherever they are.
 LineKind KindOfLine(const nlohmann::json& document)
 {
@@ -70,7 +70,8 @@ LineKind KindOfLine(const nlohmann::json& document)
         return LineKind::Skipped;
     const auto version = document.find("version");
     if (version == document.end() || !version->is_number_integer() ||
-        version->get<long long>() != kMatchRecordVersion)
+        version->get<long long>() < kOldestMatchRecordVersion ||
+        version->get<long long>() > kMatchRecordVersion)
         return LineKind::Skipped;
     const auto kind = document.find("kind");
     if (kind == document.end())

@@ -45,8 +45,8 @@ void WriteServerInfo(std::ostream& out, const ServerInfoTable& info)
             << ReadableTextUtf8(info.infoValues[pair]) << "\n";
 }
 
-// The mark after a name in an extended reply: bots are marked, and so is a client whose type the
-// server did not give, so that an unmarked name is one the server called human.
+// The mark after a name in an extended reply whose server tells client types: bots are marked,
+// and so is a client whose type it did not give, so that an unmarked name is one it called human.
 std::string_view ClientTypeMark(ClientType type)
 {
     switch (type) {
@@ -63,7 +63,7 @@ std::string_view ClientTypeMark(ClientType type)
 // The rows of players (or spectators) under a heading. An extended reply adds the team column
 // and the client type's mark after the name; spectators have no frags to show.
 void WriteClients(std::ostream& out, const char* heading, const PlayerEntry* rows,
-                  std::size_t count, StatusLayout layout, bool spectators)
+                  std::size_t count, StatusLayout layout, bool typesTold, bool spectators)
 {
     out << "\n" << heading << "\n";
     if (count == 0) {
@@ -71,8 +71,8 @@ void WriteClients(std::ostream& out, const char* heading, const PlayerEntry* row
         return;
     }
     const bool extended = layout == StatusLayout::Extended;
-    const auto mark = [extended](const PlayerEntry& client) {
-        return extended ? ClientTypeMark(client.clientType) : std::string_view{};
+    const auto mark = [extended, typesTold](const PlayerEntry& client) {
+        return extended && typesTold ? ClientTypeMark(client.clientType) : std::string_view{};
     };
     NumberColumn frags{"Frags", &PlayerEntry::frags};
     NumberColumn ping{"Ping", &PlayerEntry::ping, 5}; // room for a four-digit ping
@@ -121,10 +121,21 @@ void WritePlayers(std::ostream& out, const StatusModel& model, StatusLayout layo
 {
     const std::size_t count =
         model.serverEmpty ? 0 : static_cast<std::size_t>(std::max(model.playerCount, 0));
-    WriteClients(out, "Players", model.players.data(), count, layout, false);
-    if (layout == StatusLayout::Extended)
-        WriteClients(out, "Spectators", model.spectators.data(), model.spectators.size(), layout,
-                     true);
+    const auto told = [](const PlayerEntry& client) {
+        return client.clientType != ClientType::Unknown;
+    };
+    const bool typesTold =
+        std::any_of(model.players.begin(), model.players.begin() + count, told) ||
+        std::ranges::any_of(model.spectators, told);
+    WriteClients(out, "Players", model.players.data(), count, layout, typesTold, false);
+    if (layout != StatusLayout::Extended)
+        return;
+    WriteClients(out, "Spectators", model.spectators.data(), model.spectators.size(), layout,
+                 typesTold, true);
+    // A server that tells no client's type (mvdsv 0.35 among them) is said so once, rather than
+    // with a mark on every name.
+    if (!typesTold && (count > 0 || !model.spectators.empty()))
+        out << "\n(The server does not say which players are bots.)\n";
 }
 
 void WriteTotals(std::ostream& out, const AnsweredReply& reply)

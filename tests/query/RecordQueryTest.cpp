@@ -59,7 +59,7 @@ TEST(RecordQueryTest, EachReplyAppendsTheJsonDocumentAsOneLine)
     int count = 0;
     for (std::string line; std::getline(lines, line); ++count) {
         const nlohmann::json document = nlohmann::json::parse(line);
-        EXPECT_EQ(document["version"], 1);
+        EXPECT_EQ(document["version"], 2);
         EXPECT_EQ(document["server"], server.Address());
         EXPECT_EQ(document["teams"]["texts"], nlohmann::json::array({"red", "blue", "gold"}));
         // The match is frozen: every line holds what a single --json query prints.

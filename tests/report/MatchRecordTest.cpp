@@ -134,7 +134,7 @@ const RecordCase kCases[] = {
      3,
      false},
     {"ForeignAndNewerLinesAreSkipped",
-     {Raw("not json\n{\"version\":2}\n"), Record(1, {4})},
+     {Raw("not json\n{\"version\":3}\n"), Record(1, {4})},
      {4},
      1,
      true},
@@ -228,7 +228,7 @@ TEST(MatchRecordLineTest, StandingsMemberIsTheJsonDocumentOfTheQuery)
     const std::string line = FormatRecordLine(reply, kStart);
     ASSERT_EQ(line.find('\n'), line.size() - 1);
     const nlohmann::json document = nlohmann::json::parse(line);
-    EXPECT_EQ(document["version"], 1);
+    EXPECT_EQ(document["version"], 2);
     EXPECT_EQ(document["standings"], nlohmann::json::parse(StandingsToJson(reply)));
     EXPECT_EQ(document["teams"], nlohmann::json::parse(R"({"mode":"skin","texts":["a","b","c"]})"));
 }
@@ -447,9 +447,9 @@ TEST(MatchRecordReaderTest, LinesTooLongTooDeepOrOutOfTheClocksRangeAreSkipped)
     }
 }
 
-// The version plan of docs/match-record.md: what a newer writer may add under version 1 is read
-// (or passed over) by this reader without a notice; a line of another version is skipped and
-// counted.
+// The version plan of docs/match-record.md: what a newer writer may add under a known version is
+// read (or passed over) by this reader without a notice; a line of a version it does not know is
+// skipped and counted, and the lines of version 1 are read as before.
 TEST(MatchRecordReaderTest, ANewerWritersAdditionsAreReadAndOtherVersionsCounted)
 {
     struct LineCase
@@ -474,11 +474,14 @@ TEST(MatchRecordReaderTest, ANewerWritersAdditionsAreReadAndOtherVersionsCounted
                   "\"totals\":{", "\"totals\":{\"fragsPerMinute\":1.5,"),
          3, ""},
         {"a line of a kind added later",
-         "{\"version\":1,\"kind\":\"gap\",\"time\":\"2026-12-10T18:05:09.250+01:00\"}\n", 2, ""},
-        {"a reply line of version 2", replaced(reply, "\"version\":1,", "\"version\":2,"), 2,
+         "{\"version\":2,\"kind\":\"gap\",\"time\":\"2026-12-10T18:05:09.250+01:00\"}\n", 2, ""},
+        {"a reply line of version 1", replaced(reply, "\"version\":2,", "\"version\":1,"), 3, ""},
+        {"a reply line of version 3", replaced(reply, "\"version\":2,", "\"version\":3,"), 2,
          oneSkipped},
-        {"a line of a new kind of version 2", "{\"version\":2,\"kind\":\"gap\"}\n", 2, oneSkipped},
-        {"a kind that is not a name", "{\"version\":1,\"kind\":3}\n", 2, oneSkipped},
+        {"a reply line of version 0", replaced(reply, "\"version\":2,", "\"version\":0,"), 2,
+         oneSkipped},
+        {"a line of a new kind of version 3", "{\"version\":3,\"kind\":\"gap\"}\n", 2, oneSkipped},
+        {"a kind that is not a name", "{\"version\":2,\"kind\":3}\n", 2, oneSkipped},
     };
     TemporaryFolder folder;
     for (const LineCase& testCase : cases) {

@@ -408,10 +408,22 @@ TEST(StandingsFormatsTest, TableMarksBotsAndClientsOfUnknownType)
               std::string::npos)
         << table;
 
+    // A server that tells no client's type gets one line instead of a mark on every name.
+    for (std::size_t row = 0; row < 3; ++row)
+        reply.standings.model.players[row].clientType = ClientType::Unknown;
+    reply.standings.model.spectators[0].clientType = ClientType::Unknown;
+    const std::string untold = Written<WriteStandingsText>(reply);
+    EXPECT_EQ(untold.find("(?)"), std::string::npos) << untold;
+    EXPECT_NE(untold.find("  Ember     40  base"), std::string::npos) << untold;
+    EXPECT_NE(untold.find("\n(The server does not say which players are bots.)\n"),
+              std::string::npos)
+        << untold;
+
     reply.layout = StatusLayout::Plain;
     const std::string plain = Written<WriteStandingsText>(reply);
     EXPECT_EQ(plain.find("(bot)"), std::string::npos) << plain;
     EXPECT_EQ(plain.find("(?)"), std::string::npos) << plain;
+    EXPECT_EQ(plain.find("bots"), std::string::npos) << plain;
 }
 
 } // namespace
