@@ -296,11 +296,22 @@ TEST_F(StandingsDisplay, ArrowKeysMoveAndSelectWithinTheRadioGroup)
     EXPECT_EQ(dialog.GetCheckedRadioButton(kColorRadioId, kSkinRadioId), kSkinRadioId);
     EXPECT_EQ(TeamLabels(), (std::vector<std::string>{"Skin 1", "Skin 2", "Skin 3"}));
 
-    for (QRadioButton* radio : {color, skin}) {
+    // The Team button beside them is in the same group: Left from Skin reaches and chooses it.
+    auto* team = qobject_cast<QRadioButton*>(Item(kTeamRadioId));
+    PressKey(dialog, kSkinRadioId, Qt::Key_Left);
+    EXPECT_TRUE(team->hasFocus());
+    EXPECT_EQ(dialog.GetCheckedRadioButton(kColorRadioId, kTeamRadioId), kTeamRadioId);
+    EXPECT_EQ(TeamLabels(), (std::vector<std::string>{"Team 1", "Team 2", "Team 3"}));
+    PressKey(dialog, kTeamRadioId, Qt::Key_Right);
+    EXPECT_TRUE(skin->hasFocus());
+    EXPECT_EQ(dialog.GetCheckedRadioButton(kColorRadioId, kTeamRadioId), kSkinRadioId);
+
+    for (QRadioButton* radio : {color, skin, team}) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(radio);
         ASSERT_NE(accessible, nullptr);
         EXPECT_EQ(accessible->role(), QAccessible::RadioButton);
     }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(team)->text(QAccessible::Name), "Team");
 }
 
 TEST_F(StandingsDisplay, RowsCellsAndTotalsAreReadableByAScreenReader)
