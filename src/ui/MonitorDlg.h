@@ -212,7 +212,7 @@ private:
     // host or port 0.
     std::optional<WatchedServer> ServerInFields() const;
 
-    // The team mode the totals are taken with: what the radio pair shows (Skin with neither on).
+    // The team mode the totals are taken with: the radio button that is on (Skin with none on).
     TeamMode ShownTeamMode() const;
     // Keeps the team fields as the entries of the mode they hold (`whenNone` before the start-up
     // switch), the other modes' entries untouched.

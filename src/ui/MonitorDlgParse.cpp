@@ -30,8 +30,8 @@ void CMonitorDlg::ParseStatusReply(std::string text)
     OnStandingsShown();
 }
 
-// The team mode is what the radio pair shows at the moment the totals are taken; with neither
-// on, the start-up mode, Skin.
+// The team mode is what the radio buttons show at the moment the totals are taken; with none on,
+// the start-up mode, Skin.
 TeamMode CMonitorDlg::ShownTeamMode() const
 {
     if (GetCheckedRadioButton(kTeamRadioId, kTeamRadioId) == kTeamRadioId)
