@@ -185,3 +185,26 @@ TEST_F(Share, CopyServerAddressGivesTextAndAQwLink)
         }
     }
 }
+
+// In Team mode the copy names the server's teams the fields took, lists the spectators and gives
+// the bot the server told of.
+TEST_F(Share, CopiedStandingsOfATeamMatchNameTheTeamsAndTheSpectators)
+{
+    PressButton(dialog, kTeamRadioId);
+    Seam(dialog).queryLayout = StatusLayout::Extended; // as a query sent in Team mode
+    ShowReply("\xff\xff\xff\xffn\\hostname\\KTX\n"
+              "1 7 10 50 \"Ann\" \"base\" 4 13 \"red\"\n"
+              "2 4 10 50 \"Robo\" \"base\" 13 13 \"blue\" \"b\"\n"
+              "3 -9999 10 -40 \"\\s\\Eve\" \"base\" 0 0 \"\"\n");
+    ASSERT_TRUE(ChooseFromPlayerMenu(kCopyStandingsCommand));
+
+    const std::string text = Clipboard().text().toStdString();
+    EXPECT_NE(text.find("Team 1        4  (blue)\nTeam 2        7  (red)\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Spectators\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Robo (bot)"), std::string::npos) << text;
+    const auto json = nlohmann::json::parse(Clipboard().data("application/json").toStdString());
+    EXPECT_EQ(json["spectators"][0]["name"], "Eve");
+    EXPECT_EQ(json["players"][0]["team"], "red");
+    EXPECT_EQ(json["players"][0]["bot"], nullptr);
+}
