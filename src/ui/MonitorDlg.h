@@ -217,6 +217,8 @@ private:
     // Keeps the team fields as the entries of the mode they hold (`whenNone` before the start-up
     // switch), the other modes' entries untouched.
     void SaveTeamFields(TeamMode whenNone);
+    // Shows `mode`'s entries in the team fields, labelled `labelStem` and the team's number.
+    void ShowTeamFields(TeamMode mode, const std::string& labelStem, const TeamTexts& texts);
     // In Team mode, fills the team fields with the server's teams by the filling rule.
     void FillTeamFields();
 

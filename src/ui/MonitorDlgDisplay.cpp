@@ -183,14 +183,9 @@ void CMonitorDlg::OnColorMode()
     // switch goes on with the members as they then stand.
     UpdateData(Direction::Save);
     SaveTeamFields(TeamMode::Skin);
-    team1Label = "Color1";
-    team2Label = "Color2";
-    team3Label = "Color3";
-    team1Text = std::to_string(savedColor[0]);
-    team2Text = std::to_string(savedColor[1]);
-    team3Text = std::to_string(savedColor[2]);
-    teamFieldsMode = TeamMode::Color;
-    UpdateData(Direction::Load);
+    ShowTeamFields(TeamMode::Color, "Color",
+                   {std::to_string(savedColor[0]), std::to_string(savedColor[1]),
+                    std::to_string(savedColor[2])});
 }
 
 void CMonitorDlg::OnSkinMode()
@@ -200,14 +195,7 @@ void CMonitorDlg::OnSkinMode()
     // As in OnColorMode, a validation message may open here.
     UpdateData(Direction::Save);
     SaveTeamFields(TeamMode::Color);
-    team1Label = "Skin 1";
-    team2Label = "Skin 2";
-    team3Label = "Skin 3";
-    team1Text = savedSkin[0];
-    team2Text = savedSkin[1];
-    team3Text = savedSkin[2];
-    teamFieldsMode = TeamMode::Skin;
-    UpdateData(Direction::Load);
+    ShowTeamFields(TeamMode::Skin, "Skin ", savedSkin);
 }
 
 void CMonitorDlg::OnTeamMode()
@@ -217,13 +205,19 @@ void CMonitorDlg::OnTeamMode()
     // As in OnColorMode, a validation message may open here.
     UpdateData(Direction::Save);
     SaveTeamFields(TeamMode::Skin);
-    team1Label = "Team 1";
-    team2Label = "Team 2";
-    team3Label = "Team 3";
-    team1Text = savedTeam[0];
-    team2Text = savedTeam[1];
-    team3Text = savedTeam[2];
-    teamFieldsMode = TeamMode::Team;
+    ShowTeamFields(TeamMode::Team, "Team ", savedTeam);
+}
+
+void CMonitorDlg::ShowTeamFields(TeamMode mode, const std::string& labelStem,
+                                 const TeamTexts& texts)
+{
+    team1Label = labelStem + "1";
+    team2Label = labelStem + "2";
+    team3Label = labelStem + "3";
+    team1Text = texts[0];
+    team2Text = texts[1];
+    team3Text = texts[2];
+    teamFieldsMode = mode;
     UpdateData(Direction::Load);
 }
 
