@@ -19,11 +19,15 @@ inline constexpr unsigned kCopyAddressCommand = 48;
 inline constexpr unsigned kAlertsCommand = 64;
 inline constexpr unsigned kRecordMatchCommand = 80;
 inline constexpr unsigned kTimelineCommand = 96;
-inline constexpr unsigned kCopyStandingsTextId = 104; // "C&opy Standings"
-inline constexpr unsigned kCopyAddressTextId = 105;   // "Copy Server A&ddress"
-inline constexpr unsigned kAlertsTextId = 106;        // "A&lerts..."
-inline constexpr unsigned kRecordMatchTextId = 107;   // "R&ecord Match..."
-inline constexpr unsigned kTimelineTextId = 108;      // "&Timeline"
+inline constexpr unsigned kMatchBarCommand = 112;
+inline constexpr unsigned kCopyFinalResultCommand = 128;
+inline constexpr unsigned kCopyStandingsTextId = 104;   // "C&opy Standings"
+inline constexpr unsigned kCopyAddressTextId = 105;     // "Copy Server A&ddress"
+inline constexpr unsigned kAlertsTextId = 106;          // "A&lerts..."
+inline constexpr unsigned kRecordMatchTextId = 107;     // "R&ecord Match..."
+inline constexpr unsigned kTimelineTextId = 108;        // "&Timeline"
+inline constexpr unsigned kMatchBarTextId = 109;        // "Match &Bar"
+inline constexpr unsigned kCopyFinalResultTextId = 110; // "Copy &Final Result"
 
 // Controls of the monitor dialog.
 inline constexpr int kAboutButtonId = 100;

@@ -144,6 +144,8 @@ ParseMonitorCommandLine(const std::vector<std::string>& arguments)
                    "server's extended status), for this run")
         ->type_name("color|skin|team")
         ->check(CLI::IsMember({"color", "skin", "team"}));
+    app.add_flag("--match-bar", options.matchBar,
+                 "show the match bar (map, phase, players, the last match's result) for this run");
     app.set_version_flag("--version", std::string("tallyhawk ") + kDisplayVersion);
     app.footer(ExitStatusHelp() + "\nPress F1 in the window for the user guide.");
 

@@ -10,6 +10,7 @@
 #include "res/ResourceIds.h"
 #include "ui/MonitorDlg.h"
 #include "ui/features/AlertSettings.h"
+#include "ui/features/MatchBarSettings.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -29,6 +30,8 @@ void ApplyCommandLine(const MonitorCommandLine& commandLine, CMonitorDlg& dialog
     dialog.ChooseAlerts(commandLine.alerts ? *commandLine.alerts : LoadAlertChoice());
     if (commandLine.teamMode)
         dialog.ChooseTeamMode(*commandLine.teamMode);
+    if (commandLine.matchBar || LoadMatchBarChoice())
+        dialog.ShowMatchBarAtStart();
     if (commandLine.watch) {
         // Runs inside the dialog's modal loop, after its initialisation.
         QTimer::singleShot(0, &scope, [&dialog] {

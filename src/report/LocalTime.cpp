@@ -65,6 +65,11 @@ std::string FormatLocalIsoTime(system_clock::time_point time)
     return text;
 }
 
+std::string FormatLocalTimeOfDay(system_clock::time_point time)
+{
+    return FormatLocalDateTime(time).substr(11);
+}
+
 std::string FormatLocalDateTime(system_clock::time_point time)
 {
     const std::time_t seconds =

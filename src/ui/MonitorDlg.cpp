@@ -158,6 +158,11 @@ void CMonitorDlg::ChooseAlerts(const EventSelection& chosen)
     features->ChooseAlerts(chosen);
 }
 
+void CMonitorDlg::ShowMatchBarAtStart()
+{
+    features->ShowMatchBarAtStart();
+}
+
 void CMonitorDlg::OnStandingsShown()
 {
     // The one value every feature takes: built here, once per shown reply.

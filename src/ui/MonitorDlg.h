@@ -68,6 +68,9 @@ public:
     void ChooseAlerts(const EventSelection& alerts);
     // The team mode the window starts in instead of Skin, for one run; call before DoModal.
     void ChooseTeamMode(TeamMode mode) { startTeamMode = mode; }
+    // Shows the match bar from the start (the kept choice, or the command line's for one run);
+    // call before DoModal.
+    void ShowMatchBarAtStart();
 
     // The options as they are now. A change takes effect at the next query cycle; a look-up
     // under way on a replaced resolver ends with its cycle. A null resolver: the system's.

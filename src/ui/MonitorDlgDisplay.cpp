@@ -113,8 +113,11 @@ void CMonitorDlg::RefreshDisplay()
             rowUserIds.push_back(player.userId);
         }
     }
-    // An extended reply's spectators follow, greyed, in reply order; they have no frags.
+    // In Team mode an extended reply's spectators follow, greyed, in reply order; they have no
+    // frags. (The match bar asks the extended reply in the other modes too, only to count them.)
     for (const PlayerEntry& spectator : status.spectators) {
+        if (ShownTeamMode() != TeamMode::Team)
+            break;
         const int index = playerList.GetItemCount();
         InsertClientRow(playerList, index, spectator, "spec");
         playerList.SetItemLook(index, RowLook::Dimmed, "spectator");

@@ -189,8 +189,10 @@ void CMonitorDlg::ConnectAndSend(const in_addr& address)
         ShowQueryBox([] { AfxMessageBox("Failed on Connection Phase"); });
         return;
     }
-    // Team mode asks the teams; the described modes keep the described request.
-    queryLayout = ShownTeamMode() == TeamMode::Team ? StatusLayout::Extended : StatusLayout::Plain;
+    // Team mode asks the teams, the match bar the spectators; otherwise the described request.
+    queryLayout = ShownTeamMode() == TeamMode::Team || features->WantsExtendedStatus()
+                      ? StatusLayout::Extended
+                      : StatusLayout::Plain;
     querySocket->QueueSend(std::string(StatusRequestFor(queryLayout)));
 }
 

@@ -101,9 +101,10 @@ protected:
 TEST_F(MonitorMenus, EachListOffersItsEntriesByMouseAndKeyboard)
 {
     const std::vector<UINT> playerEntries{
-        kCopyStandingsCommand, kCopyAddressCommand, 0,
-        kAlertsCommand,        kRecordMatchCommand, kTimelineCommand};
-    const std::vector<UINT> infoEntries{kCopyStandingsCommand, kCopyAddressCommand};
+        kCopyStandingsCommand, kCopyAddressCommand, kCopyFinalResultCommand, 0,
+        kAlertsCommand,        kRecordMatchCommand, kTimelineCommand,        kMatchBarCommand};
+    const std::vector<UINT> infoEntries{kCopyStandingsCommand, kCopyAddressCommand,
+                                        kCopyFinalResultCommand};
     EXPECT_EQ(ContextMenuOf(kPlayerListId, RightClick), playerEntries);
     EXPECT_EQ(ContextMenuOf(kInfoListId, RightClick), infoEntries);
     const auto shiftF10 = [](QWidget& list) {

@@ -128,10 +128,12 @@ TEST_F(MonitorDialog, SystemMenuHasTheAboutEntryThenTheWindowsCommands)
         {0, ""},
         {kCopyStandingsCommand, "C&opy Standings"},
         {kCopyAddressCommand, "Copy Server A&ddress"},
+        {kCopyFinalResultCommand, "Copy &Final Result"},
         {0, ""},
         {kAlertsCommand, "A&lerts..."},
         {kRecordMatchCommand, "R&ecord Match..."},
         {kTimelineCommand, "&Timeline"},
+        {kMatchBarCommand, "Match &Bar"},
     };
     EXPECT_EQ(entries, expected);
 }

@@ -81,11 +81,9 @@ bool ShareFeature::CanCopyServerAddress() const
 void ShareFeature::CopyStandings()
 {
     // The menus grey the entry without standings; Ctrl+C does nothing then.
-    const std::optional<WatchedServer> server = owner.shownServer();
-    if (!server || !shownReply)
+    if (!owner.shownServer() || !shownReply)
         return;
-    QGuiApplication::clipboard()->setMimeData(
-        StandingsMimeData(*shownReply, server->host, server->port).release());
+    QGuiApplication::clipboard()->setMimeData(StandingsMimeData(*shownReply).release());
 }
 
 void ShareFeature::CopyServerAddress()

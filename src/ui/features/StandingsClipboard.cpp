@@ -19,11 +19,10 @@ QString AddressText(const std::string& host, std::uint16_t port)
 
 } // namespace
 
-std::unique_ptr<QMimeData> StandingsMimeData(const AnsweredReply& reply, const std::string& host,
-                                             std::uint16_t port)
+std::unique_ptr<QMimeData> StandingsMimeData(const AnsweredReply& reply)
 {
     std::ostringstream text;
-    WriteStandingsSummary(text, reply, AddressText(host, port).toStdString());
+    WriteStandingsSummary(text, reply, ToUnicode(reply.server).toStdString());
     auto data = std::make_unique<QMimeData>();
     data->setText(QString::fromStdString(text.str()));
     data->setHtml(QString::fromStdString(StandingsToHtml(reply)));

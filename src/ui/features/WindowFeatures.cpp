@@ -20,12 +20,14 @@ struct WindowCommand
 constexpr WindowCommand kCopyCommands[] = {
     {kCopyStandingsCommand, kCopyStandingsTextId},
     {kCopyAddressCommand, kCopyAddressTextId},
+    {kCopyFinalResultCommand, kCopyFinalResultTextId},
 };
 
 constexpr WindowCommand kFeatureCommands[] = {
     {kAlertsCommand, kAlertsTextId},
     {kRecordMatchCommand, kRecordMatchTextId},
     {kTimelineCommand, kTimelineTextId},
+    {kMatchBarCommand, kMatchBarTextId},
 };
 
 // A group after other entries is set apart from them by a separator.
@@ -53,7 +55,9 @@ void WindowFeatures::UpdateCommands(CMenu& menu) const
 {
     menu.EnableMenuItem(kCopyStandingsCommand, share.CanCopyStandings());
     menu.EnableMenuItem(kCopyAddressCommand, share.CanCopyServerAddress());
+    menu.EnableMenuItem(kCopyFinalResultCommand, match.CanCopyFinalResult());
     menu.CheckMenuItem(kRecordMatchCommand, record.IsRecording());
+    menu.CheckMenuItem(kMatchBarCommand, match.BarShown());
 }
 
 bool WindowFeatures::RunCommand(UINT command)
@@ -74,6 +78,12 @@ bool WindowFeatures::RunCommand(UINT command)
     case kTimelineCommand:
         timeline.Show();
         return true;
+    case kCopyFinalResultCommand:
+        match.CopyFinalResult();
+        return true;
+    case kMatchBarCommand:
+        match.ToggleBar();
+        return true;
     default:
         return false;
     }
@@ -92,6 +102,7 @@ void WindowFeatures::ShowContextMenu(Entries entries, const QPoint& globalPositi
 void WindowFeatures::OnInitDialog(QWidget* playerList)
 {
     share.InstallCopyKey(playerList);
+    match.OnInitDialog(owner.window->GetSafeHwnd());
 }
 
 void WindowFeatures::OnStandingsShown(const AnsweredReply& reply)
@@ -100,6 +111,7 @@ void WindowFeatures::OnStandingsShown(const AnsweredReply& reply)
     record.OnStandingsShown(reply);
     timeline.OnStandingsShown(reply);
     alerts.OnStandingsShown(reply);
+    match.OnStandingsShown(reply);
 }
 
 void WindowFeatures::OnWatchStopped()

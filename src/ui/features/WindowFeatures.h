@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // WindowFeatures: the hub of what the window does beyond the described dialog: sharing, match
-// recording, the timeline and alerts. It adds their entries to the window menu and the lists'
-// context menus, runs their commands, and hands each the shown reply once per shown reply. The
-// dialog holds one and sees it through this header only. GUI thread only.
+// recording, the timeline, alerts and the match bar. It adds their entries to the window menu and
+// the lists' context menus, runs their commands, and hands each the shown reply once per shown
+// reply. The dialog holds one and sees it through this header only. GUI thread only.
 #pragma once
 
 #include "framework/Menu.h"
 #include "report/AnsweredReply.h"
 #include "ui/features/AlertsFeature.h"
 #include "ui/features/FeatureOwner.h"
+#include "ui/features/MatchFeature.h"
 #include "ui/features/RecordFeature.h"
 #include "ui/features/ShareFeature.h"
 #include "ui/features/TimelineFeature.h"
@@ -47,6 +48,10 @@ public:
 
     void Observe();
     void ChooseAlerts(const EventSelection& chosen);
+    // The match bar from the start, before the dialog initialises.
+    void ShowMatchBarAtStart() { match.ShowBarAtStart(); }
+    // Whether the watch should ask the extended status: the match bar counts the spectators.
+    bool WantsExtendedStatus() const { return match.BarShown(); }
 
 private:
     friend class MonitorDlgSeam;
@@ -56,5 +61,6 @@ private:
     RecordFeature record{owner};
     TimelineFeature timeline{owner};
     AlertsFeature alerts{owner};
+    MatchFeature match{owner};
     std::unique_ptr<CMenu> contextMenu; // built anew at each request
 };
