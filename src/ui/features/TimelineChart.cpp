@@ -134,12 +134,12 @@ QString TimelineMarkLabel(const TimelineModel& model, const TimelineMark& mark)
         return QStringLiteral("start");
     if (!mark.result)
         return QStringLiteral("end");
-    const TimelinePoint& final = mark.result->standings;
+    const TimelinePoint& ended = mark.result->standings;
     QStringList teams;
     for (int team = 0; team < 3; ++team)
         if (model.TeamShown(team))
-            teams << QString::number(final.teamTotal[static_cast<std::size_t>(team)]);
-    return QStringLiteral("end ") + (teams.isEmpty() ? QString::number(final.totalFrags)
+            teams << QString::number(ended.teamTotal[static_cast<std::size_t>(team)]);
+    return QStringLiteral("end ") + (teams.isEmpty() ? QString::number(ended.totalFrags)
                                                      : teams.join(QStringLiteral(" : ")));
 }
 
@@ -174,12 +174,12 @@ QString TimelineDescription(const TimelineModel& model)
                     .arg(WholeMinutes(mark->sinceStart));
         if (!mark->result)
             continue;
-        const TimelinePoint& final = mark->result->standings;
+        const TimelinePoint& ended = mark->result->standings;
         text += mark->result->kind == MatchResultKind::Final
                     ? QStringLiteral(" Final totals:")
                     : QStringLiteral(" Totals last seen at minute %1:")
-                          .arg(WholeMinutes(final.sinceStart));
-        text += totalsText(final);
+                          .arg(WholeMinutes(ended.sinceStart));
+        text += totalsText(ended);
     }
     return text;
 }

@@ -142,9 +142,9 @@ AlertTexts MakeAlertTexts(const std::vector<WatchEvent>& events, const AnsweredR
             addLine(label + WatchEventPlayerNames(all));
     }
     if (result) {
-        const StatusModel& final = result->standings.model;
-        const std::string players = PlayersWithFrags(final, kTopPlayers);
-        const std::int32_t more = std::clamp(final.playerCount, 0, kMaxPlayers) - kTopPlayers;
+        const StatusModel& ended = result->standings.model;
+        const std::string players = PlayersWithFrags(ended, kTopPlayers);
+        const std::int32_t more = std::clamp(ended.playerCount, 0, kMaxPlayers) - kTopPlayers;
         addLine(players.empty() ? "No players"
                                 : "Players: " + players +
                                       (more > 0 ? " and " + std::to_string(more) + " more" : ""));

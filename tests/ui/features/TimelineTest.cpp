@@ -163,7 +163,7 @@ TEST(TimelineModelTest, MatchEndKeepsTheFinalTotalsThroughTheReset)
         const char* name;
         TeamTexts texts;
         std::vector<Step> steps; // a minute apart
-        StandingsTotals final;
+        StandingsTotals totals;
         MatchResultKind kind;
         std::chrono::minutes seen;
         const char* label;
@@ -219,8 +219,8 @@ TEST(TimelineModelTest, MatchEndKeepsTheFinalTotalsThroughTheReset)
         ASSERT_EQ(end.kind, WatchEventKind::MatchEnd);
         ASSERT_TRUE(end.result);
         EXPECT_EQ(end.result->kind, resultCase.kind);
-        EXPECT_EQ(end.result->standings.teamTotal, resultCase.final.teamTotal);
-        EXPECT_EQ(end.result->standings.totalFrags, resultCase.final.totalFrags);
+        EXPECT_EQ(end.result->standings.teamTotal, resultCase.totals.teamTotal);
+        EXPECT_EQ(end.result->standings.totalFrags, resultCase.totals.totalFrags);
         EXPECT_EQ(end.result->standings.sinceStart, resultCase.seen);
         EXPECT_EQ(end.result->seenAt, kStart + resultCase.seen);
         EXPECT_EQ(TimelineMarkLabel(model, end).toStdString(), resultCase.label);
