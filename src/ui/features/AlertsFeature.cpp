@@ -38,7 +38,7 @@ void AlertsFeature::RunDialog()
 
 void AlertsFeature::OnStandingsShown(const AnsweredReply& reply)
 {
-    Alerts().OnStandings(reply.standings.model, reply.server);
+    Alerts().OnStandings(reply);
 }
 
 void AlertsFeature::OnWatchStopped()

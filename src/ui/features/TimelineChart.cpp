@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -87,6 +88,13 @@ double Minutes(std::chrono::milliseconds sinceStart)
     return static_cast<double>(sinceStart.count()) / 60000.0;
 }
 
+// The nearest whole minute, as a person reads the picture: a mark drawn on the minute-1 tick
+// from a reply at 59.9 s is at minute 1, not 0.
+long long WholeMinutes(std::chrono::milliseconds sinceStart)
+{
+    return std::llround(Minutes(sinceStart));
+}
+
 } // namespace
 
 TimelineColors TimelineLineColors(TeamMode mode, const TeamTexts& texts)
@@ -120,30 +128,58 @@ QColor TimelineMarkColor(WatchEventKind kind)
     return kind == WatchEventKind::MatchStart ? QColor(0x1B, 0x9E, 0x77) : QColor(0x8E, 0x44, 0xAD);
 }
 
+QString TimelineMarkLabel(const TimelineModel& model, const TimelineMark& mark)
+{
+    if (mark.kind != WatchEventKind::MatchEnd)
+        return QStringLiteral("start");
+    if (!mark.result)
+        return QStringLiteral("end");
+    const TimelinePoint& ended = mark.result->standings;
+    QStringList teams;
+    for (int team = 0; team < 3; ++team)
+        if (model.TeamShown(team))
+            teams << QString::number(ended.teamTotal[static_cast<std::size_t>(team)]);
+    return QStringLiteral("end ") + (teams.isEmpty() ? QString::number(ended.totalFrags)
+                                                     : teams.join(QStringLiteral(" : ")));
+}
+
 QString TimelineDescription(const TimelineModel& model)
 {
     if (model.Points().empty())
         return QStringLiteral("Timeline of the team totals: no reply yet.");
     const TimelinePoint& last = model.Points().back();
+    const auto totalsText = [&model](const TimelinePoint& point) {
+        QString text;
+        for (int team = 0; team < 3; ++team)
+            if (model.TeamShown(team))
+                text += QStringLiteral(" %1 %2,")
+                            .arg(TimelineTeamLabel(model.Texts(), team))
+                            .arg(point.teamTotal[static_cast<std::size_t>(team)]);
+        return text + QStringLiteral(" total frags %1.").arg(point.totalFrags);
+    };
     QString text =
         QStringLiteral("Timeline of the team totals, %1 minutes since the watch began. Latest:")
-            .arg(std::floor(Minutes(last.sinceStart)));
-    for (int team = 0; team < 3; ++team)
-        if (model.TeamShown(team))
-            text += QStringLiteral(" %1 %2,")
-                        .arg(TimelineTeamLabel(model.Texts(), team))
-                        .arg(last.teamTotal[static_cast<std::size_t>(team)]);
-    text += QStringLiteral(" total frags %1.").arg(last.totalFrags);
+            .arg(WholeMinutes(last.sinceStart)) +
+        totalsText(last);
     const auto& marks = model.Marks();
     for (const auto& [kind, verb] : {std::pair{WatchEventKind::MatchStart, "started"},
                                      std::pair{WatchEventKind::MatchEnd, "ended"}}) {
         const auto mark =
             std::find_if(marks.rbegin(), marks.rend(),
                          [wanted = kind](const TimelineMark& m) { return m.kind == wanted; });
-        if (mark != marks.rend())
-            text += QStringLiteral(" A match %1 at minute %2.")
-                        .arg(QLatin1String(verb))
-                        .arg(std::floor(Minutes(mark->sinceStart)));
+        if (mark == marks.rend())
+            continue;
+        text += QStringLiteral(" A match %1 at minute %2.")
+                    .arg(QLatin1String(verb))
+                    .arg(WholeMinutes(mark->sinceStart));
+        if (!mark->result)
+            continue;
+        const TimelinePoint& ended = mark->result->standings;
+        text += mark->result->kind == MatchResultKind::Final
+                    ? QStringLiteral(" Final totals:")
+                    : QStringLiteral(" Totals last seen at minute %1:")
+                          .arg(WholeMinutes(ended.sinceStart));
+        text += totalsText(ended);
     }
     return text;
 }
@@ -304,8 +340,6 @@ void TimelineChart::PaintMarks(QPainter& painter) const
     if (marks.empty())
         return;
     const QFontMetricsF metrics(font);
-    const QString startText = QStringLiteral("start");
-    const QString endText = QStringLiteral("end");
     painter.setRenderHint(QPainter::Antialiasing, false);
     double labelsEnd = -std::numeric_limits<double>::infinity();
     for (const TimelineMark& mark : marks) {
@@ -314,7 +348,7 @@ void TimelineChart::PaintMarks(QPainter& painter) const
             continue;
         const QColor color = TimelineMarkColor(mark.kind);
         painter.fillRect(QRectF(x, plot.top() + 1, 1, plot.height() - 1), color);
-        const QString& label = mark.kind == WatchEventKind::MatchStart ? startText : endText;
+        const QString label = TimelineMarkLabel(model, mark);
         const double width = metrics.horizontalAdvance(label);
         // Right of the line, or left of it where the plot ends.
         const double labelX = x + 3 + width <= plot.right() ? x + 3 : x - 2 - width;

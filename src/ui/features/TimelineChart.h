@@ -32,7 +32,12 @@ QString TimelineTeamLabel(const TeamTexts& texts, int team);
 // The colour of a match mark's line and label (MatchStart or MatchEnd).
 QColor TimelineMarkColor(WatchEventKind kind);
 
-// One sentence with the latest totals (and the last match start and end), for screen readers.
+// A mark's label in the picture: "start"; "end" with the match's final team totals of the teams
+// that get a line ("end 30 : 15 : 5"), or its total frags where no team does ("end 50").
+QString TimelineMarkLabel(const TimelineModel& model, const TimelineMark& mark);
+
+// A few sentences for screen readers: the latest totals, the last match start and end (at the
+// nearest minute) and that match's final totals.
 QString TimelineDescription(const TimelineModel& model);
 
 class TimelineChart

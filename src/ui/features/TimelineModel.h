@@ -6,6 +6,7 @@
 
 #include "report/AnsweredReply.h"
 #include "report/MatchRecord.h"
+#include "status/MatchResult.h"
 #include "status/StandingsTotals.h"
 #include "status/TeamMode.h"
 #include "status/WatchEventTracker.h"
@@ -32,6 +33,9 @@ struct TimelineMark
 {
     std::chrono::milliseconds sinceStart{0};          // the reply that showed it
     WatchEventKind kind = WatchEventKind::MatchStart; // MatchStart or MatchEnd
+    // MatchEnd: the match's final totals, kept through the server's reset to 0 (the score
+    // screen's, or the last running reply's where there was none); none for a start.
+    std::optional<MatchResult<TimelinePoint>> result;
 };
 
 class TimelineModel
@@ -64,14 +68,16 @@ public:
 
 private:
     // Add, from what a reply and a record line both hold; `status` is none when the key is
-    // absent.
+    // absent, `fragsShown` whether any player's frags are not 0.
     void AddPoint(std::chrono::system_clock::time_point time, const StandingsTotals& totals,
-                  TeamMode mode, const TeamTexts& texts, std::optional<std::string_view> status);
+                  TeamMode mode, const TeamTexts& texts, std::optional<std::string_view> status,
+                  bool fragsShown);
 
     std::string server;
     std::deque<TimelinePoint> points;
     std::deque<TimelineMark> marks;
     MatchPhase phase = MatchPhase::NoStatus; // the last reply's phase other than Other
+    MatchResultTracker<TimelinePoint> results;
     std::chrono::system_clock::time_point start;
     TeamMode mode = TeamMode::Skin;
     TeamTexts texts;

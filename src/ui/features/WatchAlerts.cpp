@@ -3,6 +3,7 @@
 #include "ui/features/WatchAlerts.h"
 
 #include "framework/Text.h"
+#include "report/LocalTime.h"
 #include "status/ReadableText.h"
 
 #include <algorithm>
@@ -15,26 +16,42 @@ void WatchAlerts::Choose(const EventSelection& alerts)
 {
     chosen = alerts;
     tracker.SetPlayersThreshold(chosen.PlayersThreshold());
-    tracker.Reset();
+    Restart();
 }
 
-void WatchAlerts::OnStandings(const StatusModel& standings, const std::string& server)
+void WatchAlerts::Restart()
+{
+    tracker.Reset();
+    results.Reset();
+}
+
+void WatchAlerts::OnStandings(const AnsweredReply& reply)
 {
     if (chosen.Empty())
         return;
-    if (server != trackedServer) {
-        tracker.Reset();
-        trackedServer = server;
+    if (reply.server != trackedServer) {
+        Restart();
+        trackedServer = reply.server;
     }
-    std::vector<WatchEvent> events = tracker.Compare(standings);
+    const StatusModel& model = reply.standings.model;
+    std::vector<WatchEvent> events = tracker.Compare(model);
+    const auto players = model.players.begin() + std::clamp(model.playerCount, 0, kMaxPlayers);
+    const MatchResult<ReplyStandings>* ended =
+        results.Add(MatchStatusValue(model.serverInfo),
+                    std::any_of(model.players.begin(), players,
+                                [](const PlayerEntry& player) { return player.frags != 0; }),
+                    reply.standings, reply.time);
     std::erase_if(events, [this](const WatchEvent& event) { return !chosen.Includes(event); });
     if (events.empty())
         return;
-    const AlertTexts texts = MakeAlertTexts(events, standings, server);
+    const AlertTexts texts = MakeAlertTexts(events, reply, ended);
     notifier->Notify(ToUnicode(texts.summary), ToUnicode(texts.body));
 }
 
 namespace {
+
+// A notification's body lists no more of a match's players than this.
+constexpr std::int32_t kTopPlayers = 8;
 
 // Up to a few joins (or leaves) of one reply come as an event each; a notification tells them
 // together.
@@ -52,11 +69,49 @@ bool NamesPlayers(WatchEventKind kind)
     return kind == WatchEventKind::Join || kind == WatchEventKind::Leave;
 }
 
+// The first `count` players by frags with their frags: "Ann 31, Bob 27, Cid 22"; empty without
+// players.
+std::string PlayersWithFrags(const StatusModel& standings, std::int32_t count)
+{
+    const std::int32_t rows = std::clamp(standings.playerCount, 0, kMaxPlayers);
+    std::string text;
+    for (std::int32_t row = 0; row < std::min(rows, count); ++row) {
+        const PlayerEntry& player = standings.players[static_cast<std::size_t>(row)];
+        text += (text.empty() ? "" : ", ") + ReadableServerText(player.name) + " " +
+                std::to_string(player.frags);
+    }
+    return text;
+}
+
+// The score of a match: "red 75 : 61 blue" where two teams have a text, "red 75, blue 61, gold
+// 40" where three do, otherwise the leading players. The shared wording of a score takes its
+// place once the report layer has one.
+std::string ScoreText(const ReplyStandings& standings, const TeamTexts& texts)
+{
+    std::vector<std::size_t> named;
+    for (std::size_t team = 0; team < texts.size(); ++team)
+        if (!texts[team].empty())
+            named.push_back(team);
+    const auto total = [&standings](std::size_t team) {
+        return std::to_string(standings.totals.teamTotal[team]);
+    };
+    if (named.size() == 2)
+        return texts[named[0]] + " " + total(named[0]) + " : " + total(named[1]) + " " +
+               texts[named[1]];
+    if (named.size() == 3)
+        return texts[0] + " " + total(0) + ", " + texts[1] + " " + total(1) + ", " + texts[2] +
+               " " + total(2);
+    const std::string leaders = PlayersWithFrags(standings.model, 3);
+    return leaders.empty() ? "no players" : leaders;
+}
+
 } // namespace
 
-AlertTexts MakeAlertTexts(const std::vector<WatchEvent>& events, const StatusModel& standings,
-                          const std::string& server)
+AlertTexts MakeAlertTexts(const std::vector<WatchEvent>& events, const AnsweredReply& reply,
+                          const MatchResult<ReplyStandings>* result)
 {
+    const StatusModel& standings = reply.standings.model;
+    const std::string& server = reply.server;
     // The later kinds tell more: a full server says more than one more player joining.
     const WatchEvent& telling =
         *std::max_element(events.begin(), events.end(),
@@ -67,6 +122,15 @@ AlertTexts MakeAlertTexts(const std::vector<WatchEvent>& events, const StatusMod
                                     ? WatchEventSummary(Together(events, telling.kind))
                                     : WatchEventSummary(telling);
     AlertTexts texts{summary + " on " + host, {}};
+    // The reply that ends a match may already be the server's reset: the score is the result's.
+    if (telling.kind != WatchEventKind::MatchEnd)
+        result = nullptr;
+    if (result) {
+        texts.summary += ": " + ScoreText(result->standings, reply.teamTexts);
+        if (result->kind == MatchResultKind::LastSeen)
+            // "YYYY-MM-DD HH:MM:SS": the time of day is enough beside a notification's own.
+            texts.summary += ", last seen " + FormatLocalDateTime(result->seenAt).substr(11);
+    }
 
     const auto addLine = [&texts](const std::string& line) {
         texts.body += (texts.body.empty() ? "" : "\n") + line;
@@ -77,8 +141,15 @@ AlertTexts MakeAlertTexts(const std::vector<WatchEvent>& events, const StatusMod
         if (!all.players.empty())
             addLine(label + WatchEventPlayerNames(all));
     }
-    if (std::any_of(events.begin(), events.end(),
-                    [](const WatchEvent& event) { return !NamesPlayers(event.kind); })) {
+    if (result) {
+        const StatusModel& ended = result->standings.model;
+        const std::string players = PlayersWithFrags(ended, kTopPlayers);
+        const std::int32_t more = std::clamp(ended.playerCount, 0, kMaxPlayers) - kTopPlayers;
+        addLine(players.empty() ? "No players"
+                                : "Players: " + players +
+                                      (more > 0 ? " and " + std::to_string(more) + " more" : ""));
+    } else if (std::any_of(events.begin(), events.end(),
+                           [](const WatchEvent& event) { return !NamesPlayers(event.kind); })) {
         std::string names;
         for (std::int32_t row = 0; row < std::min(standings.playerCount, kMaxPlayers); ++row)
             names += (names.empty() ? "" : ", ") +

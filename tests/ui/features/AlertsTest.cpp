@@ -6,6 +6,7 @@
 #include "DialogDriver.h"
 #include "EventLoopWait.h"
 #include "MonitorDlgSeam.h"
+#include "ScopedTimeZone.h"
 #include "ShownDialogFixture.h"
 #include "framework/Menu.h"
 #include "res/ResourceIds.h"
@@ -254,6 +255,104 @@ TEST_F(Alerts, SeveralPlayersOfOneReplyAreCountedInTheSummaryAndNamedInTheBody)
         EXPECT_EQ(service.Calls().back().summary.toStdString(), testCase.summary);
         EXPECT_EQ(service.Calls().back().body.toStdString(), testCase.body);
     }
+}
+
+struct ScoredPlayer
+{
+    const char* name;
+    int frags;
+    const char* skin;
+};
+
+// A reply whose players have frags and skins, for a match's end.
+std::string ScoredReply(const std::string& status, const std::vector<ScoredPlayer>& players)
+{
+    std::string text = Reply(status, {});
+    int userId = 101;
+    for (const ScoredPlayer& player : players)
+        text += std::to_string(userId++) + " " + std::to_string(player.frags) + " 5 40 \"" +
+                player.name + "\" \"" + player.skin + "\" 4 4\n";
+    return text;
+}
+
+// A KTX server shows the final frags for about ten seconds after a match, then sets them all to
+// 0 and drops its bots: the match end's notification gives the score the match ended with.
+TEST_F(Alerts, MatchEndTellsTheScoreTheMatchEndedWith)
+{
+    NotificationService service(/*bodyMarkup=*/false);
+    ASSERT_TRUE(service.Registered());
+    const ScopedTimeZone zone("UTC0");
+    const auto start =
+        std::chrono::system_clock::time_point(std::chrono::seconds(1'797'012'000)); // 18:00:00
+    const std::vector<ScoredPlayer> playing{
+        {"Ann", 31, "red"}, {"Bob", 27, "blue"}, {"Cid", 22, "red"}, {"Dan", 9, "blue"}};
+    const std::vector<ScoredPlayer> reset{
+        {"Ann", 0, "red"}, {"Bob", 0, "blue"}, {"Cid", 0, "red"}, {"Dan", 0, "blue"}};
+    struct Case
+    {
+        const char* name;
+        TeamTexts teams;
+        std::vector<std::pair<const char*, std::vector<ScoredPlayer>>> replies; // a minute apart
+        std::string summary;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"score screen then reset",
+         {"red", "blue", ""},
+         {{"Standby", reset}, {"1 min left", playing}, {"Standby", playing}, {"Standby", reset}},
+         "Match ended (Standby) on Pickup [one]: red 53 : 36 blue",
+         "Players: Ann 31, Bob 27, Cid 22, Dan 9"},
+        {"end without a score screen",
+         {"red", "blue", ""},
+         {{"Standby", reset}, {"1 min left", playing}, {"Standby", reset}},
+         "Match ended (Standby) on Pickup [one]: red 53 : 36 blue, last seen 18:01:00",
+         "Players: Ann 31, Bob 27, Cid 22, Dan 9"},
+        {"a match without teams",
+         {"", "", ""},
+         {{"Standby", reset}, {"1 min left", playing}, {"Standby", playing}, {"Standby", reset}},
+         "Match ended (Standby) on Pickup [one]: Ann 31, Bob 27, Cid 22",
+         "Players: Ann 31, Bob 27, Cid 22, Dan 9"},
+        {"more players than the body lists",
+         {"", "", ""},
+         {{"Standby", reset},
+          {"1 min left",
+           {{"P1", 10, ""},
+            {"P2", 9, ""},
+            {"P3", 8, ""},
+            {"P4", 7, ""},
+            {"P5", 6, ""},
+            {"P6", 5, ""},
+            {"P7", 4, ""},
+            {"P8", 3, ""},
+            {"P9", 2, ""},
+            {"P10", 1, ""}}},
+          {"Standby", reset}},
+         "Match ended (Standby) on Pickup [one]: P1 10, P2 9, P3 8, last seen 18:01:00",
+         "Players: P1 10, P2 9, P3 8, P4 7, P5 6, P6 5, P7 4, P8 3 and 2 more"},
+        {"three teams, the bots gone with the reset",
+         {"red", "blue", "gold"},
+         {{"Standby", reset},
+          {"1 min left", {{"Ann", 5, "gold"}, {"Bob", 4, "blue"}, {"Cid", 3, "red"}}},
+          {"Standby", {{"Ann", 5, "gold"}, {"Bob", 4, "blue"}, {"Cid", 3, "red"}}},
+          {"Standby", {}}},
+         "Match ended (Standby) on Pickup [one]: red 3, blue 4, gold 5",
+         "Players: Ann 5, Bob 4, Cid 3"},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        Choose({"match-end"}); // a new comparison
+        const std::size_t sent = service.Calls().size();
+        for (std::size_t reply = 0; reply < testCase.replies.size(); ++reply)
+            Seam(dialog).alerts->OnStandings(ReadAnsweredReply(
+                ScoredReply(testCase.replies[reply].first, testCase.replies[reply].second),
+                {TeamMode::Skin, testCase.teams, StatusLayout::Plain}, "h:1",
+                start + std::chrono::minutes(reply)));
+        ASSERT_TRUE(RunUntil([&] { return service.Calls().size() == sent + 1; }));
+        EXPECT_EQ(service.Calls().back().summary.toStdString(), testCase.summary);
+        EXPECT_EQ(service.Calls().back().body.toStdString(), testCase.body);
+    }
+    RunFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(service.Calls().size(), std::size(cases)); // one each; the reset tells nothing
 }
 
 TEST_F(Alerts, AReplacedServiceIsAskedAgainWhetherItReadsMarkup)

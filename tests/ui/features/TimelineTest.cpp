@@ -49,13 +49,15 @@ StandingsTotals Totals(std::int32_t team1, std::int32_t team2, std::int32_t team
 }
 
 // A reply at `time` with these totals, read with this team setup, whose serverinfo "status" is
-// `status` (no key for none).
+// `status` (no key for none). One player holds the total frags.
 AnsweredReply Reply(system_clock::time_point time, const StandingsTotals& totals, TeamMode mode,
                     TeamTexts texts, std::optional<std::string> status = std::nullopt)
 {
     AnsweredReply reply;
     reply.time = time;
     reply.standings.totals = totals;
+    reply.standings.model.players[0].frags = totals.totalFrags;
+    reply.standings.model.playerCount = 1;
     reply.teamMode = mode;
     reply.teamTexts = std::move(texts);
     if (status) {
@@ -144,6 +146,125 @@ TEST(TimelineModelTest, MarksTheMatchStartsAndEndsOfTheStatusValues)
         for (const TimelineMark& mark : model.Marks())
             marks.push_back({static_cast<int>(mark.sinceStart / 1min), mark.kind});
         EXPECT_EQ(marks, testCase.expected);
+    }
+}
+
+// A KTX server shows the final frags for a reply or two after the match, then sets them to 0: an
+// end mark keeps the final totals, and the picture and the description give them.
+TEST(TimelineModelTest, MatchEndKeepsTheFinalTotalsThroughTheReset)
+{
+    struct Step
+    {
+        const char* status;
+        StandingsTotals totals;
+    };
+    struct ResultCase
+    {
+        const char* name;
+        TeamTexts texts;
+        std::vector<Step> steps; // a minute apart
+        StandingsTotals totals;
+        MatchResultKind kind;
+        std::chrono::minutes seen;
+        const char* label;
+        const char* described;
+    };
+    const ResultCase cases[] = {
+        {"score screen then reset",
+         {"red", "blue", ""},
+         {{"Standby", Totals(0, 0, 0)},
+          {"5 min left", Totals(4, 2, 0)},
+          {"1 min left", Totals(9, 7, 0)},
+          {"Standby", Totals(10, 7, 0)},
+          {"Standby", Totals(0, 0, 0)}},
+         Totals(10, 7, 0),
+         MatchResultKind::Final,
+         3min,
+         "end 10 : 7",
+         " A match ended at minute 3. Final totals: Team 1 (red) 10, Team 2 (blue) 7, total "
+         "frags 17."},
+        {"end without a score screen",
+         {"red", "blue", ""},
+         {{"Standby", Totals(0, 0, 0)},
+          {"5 min left", Totals(4, 2, 0)},
+          {"1 min left", Totals(9, 7, 0)},
+          {"Standby", Totals(0, 0, 0)}},
+         Totals(9, 7, 0),
+         MatchResultKind::LastSeen,
+         2min,
+         "end 9 : 7",
+         " A match ended at minute 3. Totals last seen at minute 2: Team 1 (red) 9, Team 2 "
+         "(blue) 7, total frags 16."},
+        {"a match without teams",
+         {"", "", ""},
+         {{"Countdown", Totals(0, 0, 0)},
+          {"3 min left", {12, {0, 0, 0}, 0}},
+          {"Standby", {14, {0, 0, 0}, 0}},
+          {"Standby", Totals(0, 0, 0)}},
+         {14, {0, 0, 0}, 0},
+         MatchResultKind::Final,
+         2min,
+         "end 14",
+         " A match ended at minute 2. Final totals: total frags 14."},
+    };
+    for (const ResultCase& resultCase : cases) {
+        SCOPED_TRACE(resultCase.name);
+        TimelineModel model;
+        model.Reset("h:1");
+        for (std::size_t step = 0; step < resultCase.steps.size(); ++step)
+            model.Add(Reply(kStart + 1min * static_cast<int>(step), resultCase.steps[step].totals,
+                            TeamMode::Skin, resultCase.texts, resultCase.steps[step].status));
+        ASSERT_FALSE(model.Marks().empty());
+        const TimelineMark& end = model.Marks().back();
+        ASSERT_EQ(end.kind, WatchEventKind::MatchEnd);
+        ASSERT_TRUE(end.result);
+        EXPECT_EQ(end.result->kind, resultCase.kind);
+        EXPECT_EQ(end.result->standings.teamTotal, resultCase.totals.teamTotal);
+        EXPECT_EQ(end.result->standings.totalFrags, resultCase.totals.totalFrags);
+        EXPECT_EQ(end.result->standings.sinceStart, resultCase.seen);
+        EXPECT_EQ(end.result->seenAt, kStart + resultCase.seen);
+        EXPECT_EQ(TimelineMarkLabel(model, end).toStdString(), resultCase.label);
+        const QString description = TimelineDescription(model);
+        EXPECT_TRUE(description.contains(QLatin1String(resultCase.described)))
+            << description.toStdString();
+        // The latest totals stay the reset's.
+        EXPECT_TRUE(description.contains(QStringLiteral("Latest: "))) << description.toStdString();
+        EXPECT_EQ(model.Points().back().totalFrags, 0);
+    }
+
+    // A record holds totals only, and its end mark keeps them the same way.
+    const TimelineModel record = CommittedRecord();
+    ASSERT_FALSE(record.Marks().empty());
+    const TimelineMark& end = record.Marks().back();
+    ASSERT_TRUE(end.result);
+    EXPECT_EQ(end.result->kind, MatchResultKind::Final);
+    EXPECT_EQ(end.result->standings.teamTotal, (std::array<std::int32_t, 3>{30, 15, 5}));
+    EXPECT_EQ(TimelineMarkLabel(record, end).toStdString(), "end 30 : 15 : 5");
+}
+
+// A mark is told at the minute nearest its reply, the minute whose tick its line is drawn on.
+TEST(TimelineModelTest, DescriptionTellsAMarkAtTheNearestMinute)
+{
+    struct MinuteCase
+    {
+        std::chrono::milliseconds start;
+        long minute;
+    };
+    const MinuteCase cases[] = {{59'900ms, 1}, {60'400ms, 1}, {29'000ms, 0}, {149'000ms, 2}};
+    for (const MinuteCase& minuteCase : cases) {
+        SCOPED_TRACE(minuteCase.start.count());
+        TimelineModel model;
+        model.Reset("h:1");
+        model.Add(Reply(kStart, Totals(0, 0, 0), TeamMode::Skin, {}, "Standby"));
+        model.Add(
+            Reply(kStart + minuteCase.start, Totals(0, 0, 0), TeamMode::Skin, {}, "5 min left"));
+        const QString description = TimelineDescription(model);
+        EXPECT_TRUE(description.contains(
+            QStringLiteral("%1 minutes since the watch began").arg(minuteCase.minute)))
+            << description.toStdString();
+        EXPECT_TRUE(description.contains(
+            QStringLiteral("A match started at minute %1.").arg(minuteCase.minute)))
+            << description.toStdString();
     }
 }
 
@@ -581,6 +702,42 @@ TEST_F(TimelineWindowTest, SvgHoldsHostileServerAndTeamTextsAsText)
     for (const QString& expected :
          {QStringLiteral("Team 1 (R&D)"), QStringLiteral("Team 2 (<3)"), team3})
         EXPECT_TRUE(drawn.contains(expected)) << drawn.join(QLatin1Char('|')).toStdString();
+}
+
+// The picture labels the end of a match with its final totals, not with the zeros the server
+// reset them to a reply later.
+TEST_F(TimelineWindowTest, TheEndMarkIsLabelledWithTheFinalTotals)
+{
+    TimelineModel watch;
+    watch.Reset("demo.example:27500");
+    const TeamTexts texts{"red", "blue", ""};
+    const std::pair<const char*, StandingsTotals> replies[] = {
+        {"Standby", Totals(0, 0, 0)},  {"10 min left", Totals(3, 2, 0)},
+        {"Standby", Totals(12, 8, 0)}, {"Standby", Totals(0, 0, 0)},
+        {"Standby", Totals(0, 0, 0)},
+    };
+    for (std::size_t reply = 0; reply < std::size(replies); ++reply)
+        watch.Add(Reply(kStart + 1min * static_cast<int>(reply), replies[reply].second,
+                        TeamMode::Skin, texts, replies[reply].first));
+    TimelineWindow window(watch);
+    window.show();
+    const QString path = folder.filePath(QStringLiteral("t.svg"));
+    ASSERT_TRUE(window.SavePicture(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader reader(&file);
+    QStringList drawn;
+    while (!reader.atEnd())
+        if (reader.readNext() == QXmlStreamReader::StartElement &&
+            reader.name() == QStringLiteral("text"))
+            drawn << reader.readElementText();
+    EXPECT_TRUE(drawn.contains(QStringLiteral("end 12 : 8")))
+        << drawn.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(drawn.contains(QStringLiteral("end 0 : 0")));
+    const auto* view = window.findChild<QWidget*>(QStringLiteral("timelineView"));
+    EXPECT_TRUE(view->accessibleDescription().contains(
+        QStringLiteral("Final totals: Team 1 (red) 12, Team 2 (blue) 8, total frags 20.")))
+        << view->accessibleDescription().toStdString();
 }
 
 TEST_F(TimelineWindowTest, RemembersItsSize)
