@@ -834,7 +834,9 @@ TEST_F(TimelineWindowTest, ARecordIsReadBesideTheEventLoopAndShownOnceRead)
                 highest = std::max(highest, progress->value());
             return window.ShowingRecord();
         },
-        std::chrono::seconds(60)));
+        // A guard against a read that never ends: under the sanitizers on a busy machine the
+        // 48 MiB take more than a minute.
+        std::chrono::seconds(300)));
     EXPECT_GT(highest, 0) << "the progress moved";
     EXPECT_FALSE(window.Loading());
     EXPECT_EQ(Progress(window), nullptr);
