@@ -3,12 +3,15 @@
 #include "DialogDriver.h"
 
 #include "framework/Dialog.h"
+#include "framework/Menu.h"
 #include "framework/Text.h"
 #include "framework/WidgetText.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 namespace {
@@ -76,4 +79,20 @@ QWidget* FocusedControl(CDialog& dialog)
 {
     QWidget* window = dialog.GetSafeHwnd();
     return window ? window->focusWidget() : nullptr;
+}
+
+void ChooseWindowMenuEntry(CDialog& dialog, unsigned command)
+{
+    CMenu* menu = dialog.GetSystemMenu(false);
+    emit menu->GetQMenu()->aboutToShow();
+    for (QAction* action : menu->GetQMenu()->actions())
+        if (!action->isSeparator() && action->data().toUInt() == command)
+            action->trigger();
+}
+
+bool WindowMenuEntryChecked(CDialog& dialog, unsigned command)
+{
+    CMenu* menu = dialog.GetSystemMenu(false);
+    emit menu->GetQMenu()->aboutToShow();
+    return menu->IsMenuItemChecked(command);
 }

@@ -20,3 +20,7 @@ std::string ControlText(CDialog& dialog, int id);
 std::string SelectedText(CDialog& dialog, int id);
 // The control that has (or gets, when the window is active) the keyboard focus.
 QWidget* FocusedControl(CDialog& dialog);
+// Chooses an entry of the window menu as a person does, after the menu has been brought up to
+// date; and whether an entry is checked when the menu opens.
+void ChooseWindowMenuEntry(CDialog& dialog, unsigned command);
+bool WindowMenuEntryChecked(CDialog& dialog, unsigned command);

@@ -43,21 +43,8 @@ protected:
         Seam(dialog).team2Text = "blue";
     }
 
-    // Chooses an entry of the window menu as a person does, after it has been brought up to date.
-    void Choose(UINT command)
-    {
-        CMenu* menu = dialog.GetSystemMenu(false);
-        emit menu->GetQMenu()->aboutToShow();
-        for (QAction* action : menu->GetQMenu()->actions())
-            if (!action->isSeparator() && action->data().toUInt() == command)
-                action->trigger();
-    }
-    bool Checked(UINT command)
-    {
-        CMenu* menu = dialog.GetSystemMenu(false);
-        emit menu->GetQMenu()->aboutToShow();
-        return menu->IsMenuItemChecked(command);
-    }
+    void Choose(UINT command) { ChooseWindowMenuEntry(dialog, command); }
+    bool Checked(UINT command) { return WindowMenuEntryChecked(dialog, command); }
 
     // A reply shown as the watch cycle shows it, from the server it was asked of.
     void ShowReply(int redFrags, int blueFrags)
