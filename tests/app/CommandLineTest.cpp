@@ -112,6 +112,12 @@ TEST(MonitorCommandLine, AlertsAreChosenOnlyWhenGiven)
     }
 }
 
+TEST(MonitorCommandLine, MatchBarIsShownForTheRunOnlyWhenGiven)
+{
+    EXPECT_FALSE(ParseMonitorCommandLine({"h:27500", "--watch"})->matchBar);
+    EXPECT_TRUE(ParseMonitorCommandLine({"--match-bar", "h:27500"})->matchBar);
+}
+
 TEST(MonitorCommandLine, TeamModeIsChosenOnlyWhenGiven)
 {
     const std::pair<std::vector<std::string>, std::optional<TeamMode>> cases[] = {

@@ -7,6 +7,8 @@
 #include "status/StatusWireFormat.h"
 
 #include <QElapsedTimer>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -112,6 +114,26 @@ TEST_F(WatchCycle, TeamModeAsksTheExtendedStatus)
     Tick();
     ASSERT_TRUE(RunUntil([&] { return peer.Received().size() == 2; }));
     EXPECT_EQ(peer.Received()[1].bytes, kStatusRequest);
+}
+
+// The match bar counts the spectators, so it asks the extended status in the described modes
+// too; their list stays the players' alone.
+TEST_F(WatchCycle, TheMatchBarAsksTheExtendedStatusInEveryMode)
+{
+    ScriptedUdpPeer peer;
+    peer.ReplyWith({std::string(kPrintHeader) + "\\map\\dm2\n" +
+                    "1 5 1 30 \"Ann\" \"red\" 4 4 \"red\"\n" +
+                    "2 -9999 1 -30 \"\\s\\Eve\" \"base\" 0 0 \"\"\n"});
+    // Choosing the bar keeps the choice: in a settings file of the test's own.
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    ChooseWindowMenuEntry(dialog, kMatchBarCommand);
+    WatchServer("127.0.0.1", peer.Port());
+    ASSERT_TRUE(RunUntil([&] { return peer.Received().size() == 1; }));
+    EXPECT_EQ(peer.Received()[0].bytes, kExtendedStatusRequest);
+    ASSERT_TRUE(WaitForReplies(1));
+    EXPECT_EQ(Seam(dialog).playerList.GetItemCount(), 1) << "no spectator row in Skin mode";
+    ChooseWindowMenuEntry(dialog, kMatchBarCommand);
 }
 
 TEST_F(WatchCycle, RefreshBelowFiveChangesNothing)
