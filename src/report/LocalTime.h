@@ -15,4 +15,6 @@
 std::string FormatLocalIsoTime(std::chrono::system_clock::time_point time);
 // The same instant as people read it, to the second: "2026-12-10 18:05:09".
 std::string FormatLocalDateTime(std::chrono::system_clock::time_point time);
+// Its time of day alone, as an event line gives it: "18:05:09".
+std::string FormatLocalClockTime(std::chrono::system_clock::time_point time);
 Result<std::chrono::system_clock::time_point> ParseIsoTime(std::string_view text);

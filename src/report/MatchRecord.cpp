@@ -7,23 +7,6 @@
 #include "report/JsonLine.h"
 #include "report/JsonOutput.h"
 
-namespace {
-
-const char* TeamModeName(TeamMode mode)
-{
-    switch (mode) {
-    case TeamMode::Color:
-        return "color";
-    case TeamMode::Team:
-        return "team";
-    case TeamMode::Skin:
-        break;
-    }
-    return "skin";
-}
-
-} // namespace
-
 std::string FormatRecordLine(const AnsweredReply& reply,
                              std::chrono::system_clock::time_point recordingStarted)
 {
@@ -33,13 +16,8 @@ std::string FormatRecordLine(const AnsweredReply& reply,
     json.Bytes("time", FormatLocalIsoTime(reply.time));
     json.Bytes("recordingStarted", FormatLocalIsoTime(recordingStarted));
     json.Bytes("server", reply.server);
-    json.Key("teams").BeginObject();
-    json.Bytes("mode", TeamModeName(reply.teamMode));
-    json.Key("texts").BeginArray();
-    for (const std::string& text : reply.teamTexts)
-        json.Bytes(text);
-    json.EndArray();
-    json.EndObject();
+    json.Key("teams");
+    WriteTeamsJson(json, reply.teamMode, reply.teamTexts);
     json.Key("standings");
     WriteStandingsJson(json, reply);
     json.EndObject();
