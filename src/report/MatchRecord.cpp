@@ -6,6 +6,7 @@
 
 #include "report/JsonLine.h"
 #include "report/JsonOutput.h"
+#include "report/MatchResultText.h"
 
 std::string FormatRecordLine(const AnsweredReply& reply,
                              std::chrono::system_clock::time_point recordingStarted)
@@ -20,6 +21,25 @@ std::string FormatRecordLine(const AnsweredReply& reply,
     WriteTeamsJson(json, reply.teamMode, reply.teamTexts);
     json.Key("standings");
     WriteStandingsJson(json, reply);
+    json.EndObject();
+    std::string line = json.Take();
+    line += '\n';
+    return line;
+}
+
+std::string FormatFinalLine(const MatchResult<ReplyStandings>& result,
+                            const AnsweredReply& endingReply,
+                            std::chrono::system_clock::time_point recordingStarted)
+{
+    JsonLine json(2048);
+    json.BeginObject();
+    json.Number("version", kMatchRecordVersion);
+    json.Bytes("kind", "final");
+    json.Bytes("time", FormatLocalIsoTime(endingReply.time));
+    json.Bytes("recordingStarted", FormatLocalIsoTime(recordingStarted));
+    json.Bytes("server", endingReply.server);
+    json.Key("final");
+    WriteMatchResultJson(json, result, endingReply.teamMode, endingReply.teamTexts);
     json.EndObject();
     std::string line = json.Take();
     line += '\n';
