@@ -37,6 +37,17 @@ std::string TeamName(const std::string& text, TeamMode mode)
 
 } // namespace
 
+const ReplyMatchResult* TrackMatchResult(MatchResultTracker<ReplyStandings>& tracker,
+                                         const AnsweredReply& reply)
+{
+    const StatusModel& model = reply.standings.model;
+    const std::int32_t count = std::clamp(model.playerCount, 0, kMaxPlayers);
+    const bool fragsShown =
+        std::any_of(model.players.begin(), model.players.begin() + count,
+                    [](const PlayerEntry& player) { return player.frags != 0; });
+    return tracker.Add(MatchStatusValue(model.serverInfo), fragsShown, reply.standings, reply.time);
+}
+
 std::string MatchScoreText(const ReplyMatchResult& result, TeamMode mode, const TeamTexts& texts)
 {
     std::string score;

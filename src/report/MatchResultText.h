@@ -3,6 +3,7 @@
 // and the match record give it. Standard library only; pure functions.
 #pragma once
 
+#include "report/AnsweredReply.h"
 #include "report/JsonLine.h"
 #include "status/MatchResult.h"
 #include "status/Standings.h"
@@ -13,6 +14,12 @@
 #include <string>
 
 using ReplyMatchResult = MatchResult<ReplyStandings>;
+
+// Passes one answered reply to `tracker` as both programs do: its serverinfo "status", and frags
+// shown when any player's frags are not 0. Returns what MatchResultTracker::Add returns: the
+// result when this reply ended a match, valid until the tracker's next Add.
+const ReplyMatchResult* TrackMatchResult(MatchResultTracker<ReplyStandings>& tracker,
+                                         const AnsweredReply& reply);
 
 // The score in one line, server text readable (ReadableTextUtf8). Where at least one team text
 // is not empty: the named teams with their totals in field order, "red 75 : 61 blue" or
