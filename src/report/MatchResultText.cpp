@@ -18,9 +18,7 @@ constexpr std::size_t kLeadingPlayers = 3;
 std::vector<const PlayerEntry*> PlayersByFrags(const StatusModel& model)
 {
     std::vector<const PlayerEntry*> players;
-    // A reply without players still fills one empty row, which is nobody.
-    const std::int32_t count =
-        model.serverEmpty ? 0 : std::clamp(model.playerCount, 0, kMaxPlayers);
+    const std::int32_t count = std::clamp(model.playerCount, 0, kMaxPlayers);
     for (std::int32_t row = 0; row < count; ++row)
         players.push_back(&model.players[static_cast<std::size_t>(row)]);
     std::stable_sort(players.begin(), players.end(),
