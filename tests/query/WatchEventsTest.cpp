@@ -135,6 +135,7 @@ TEST(WatchEventsTest, MatchEndEventAndRecordCarryTheScoreScreen)
     ASSERT_FALSE(lines.empty());
     const json event = json::parse(lines.back());
     ASSERT_EQ(event["event"], "match-end") << lines.back();
+    ASSERT_TRUE(event.contains("final")) << lines.back();
     const json& final = event["final"];
     EXPECT_EQ(final["kind"], "final") << lines.back();
     EXPECT_EQ(final["time"], event["time"]) << "taken from the reply that ended the match";
