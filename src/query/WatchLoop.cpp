@@ -7,6 +7,7 @@
 #include "query/ReplyPrinter.h"
 #include "report/JsonOutput.h"
 #include "report/MatchRecord.h"
+#include "report/MatchResultText.h"
 #include "report/RecordWriter.h"
 #include "report/TextOutput.h"
 #include "status/WatchEventTracker.h"
@@ -30,19 +31,30 @@ std::string WallClockTime()
     return text;
 }
 
+// One event's line; a match end carries the result of the match it ended, where there is one.
+std::string EventLine(const WatchEvent& event, const AnsweredReply& answer,
+                      const ReplyMatchResult* ended, const QueryOptions& options)
+{
+    if (event.kind != WatchEventKind::MatchEnd || !ended)
+        return options.json ? WatchEventToJson(event, answer.time)
+                            : WatchEventToText(event, WallClockTime());
+    if (options.json)
+        return MatchEndEventToJson(event, answer.time, *ended, answer.teamMode, answer.teamTexts);
+    return WatchEventToText(event, WallClockTime()) + "  " +
+           MatchResultText(*ended, answer.teamMode, answer.teamTexts);
+}
+
 // Writes the events of one answered reply (all of them with --events, otherwise only the one
 // that ends the watch) and tells whether one of them is what --until waits for. The JSON form
 // gives the reply's arrival, the time its record line has.
-bool ReportEvents(const std::vector<WatchEvent>& events, const QueryOptions& options,
-                  std::chrono::system_clock::time_point arrived)
+bool ReportEvents(const std::vector<WatchEvent>& events, const AnsweredReply& answer,
+                  const ReplyMatchResult* ended, const QueryOptions& options)
 {
     bool awaited = false;
     for (const WatchEvent& event : events) {
         const bool ends = options.until.Includes(event);
         if (options.events || ends)
-            std::cout << (options.json ? WatchEventToJson(event, arrived)
-                                       : WatchEventToText(event, WallClockTime()))
-                      << "\n";
+            std::cout << EventLine(event, answer, ended, options) << "\n";
         awaited = awaited || ends;
     }
     return awaited;
@@ -70,7 +82,8 @@ int WatchServer(const ServerAddress& address, const QueryOptions& options)
     }
     const bool tracking = options.events || !options.until.Empty();
     WatchEventTracker tracker(options.until.PlayersThreshold());
-    std::optional<TeamTexts> filledTeams; // with --team-mode team and no texts given
+    MatchResultTracker<ReplyStandings> results; // for the match-end events and the record
+    std::optional<TeamTexts> filledTeams;       // with --team-mode team and no texts given
     int exitCode = 0;
     auto next = std::chrono::steady_clock::now();
     for (int refresh = 1; !options.watchCount || refresh <= *options.watchCount; ++refresh) {
@@ -96,10 +109,13 @@ int WatchServer(const ServerAddress& address, const QueryOptions& options)
             exitCode = answer ? ToInt(ExitCode::Success)
                               : PrintReply(result, answer, options, std::cout, std::cerr);
         }
+        const ReplyMatchResult* ended =
+            answer && (tracking || recorder) ? TrackMatchResult(results, *answer) : nullptr;
         if (recorder && answer) {
-            if (const Result<bool> appended =
-                    recorder->Append(FormatRecordLine(*answer, recordingStarted));
-                !appended) {
+            Result<bool> appended = recorder->Append(FormatRecordLine(*answer, recordingStarted));
+            if (appended && ended)
+                appended = recorder->Append(FormatFinalLine(*ended, *answer, recordingStarted));
+            if (!appended) {
                 std::cout.flush();
                 std::cerr << "tallyhawk-query: " << appended.Error() << "\n";
                 return ToInt(ExitCode::RecordFailed);
@@ -107,7 +123,7 @@ int WatchServer(const ServerAddress& address, const QueryOptions& options)
         }
         // A failed refresh is compared with nothing: the next answer is compared with the last.
         if (tracking && answer) {
-            if (ReportEvents(tracker.Compare(answer->standings.model), options, answer->time)) {
+            if (ReportEvents(tracker.Compare(answer->standings.model), *answer, ended, options)) {
                 std::cout.flush();
                 return ToInt(ExitCode::Success);
             }

@@ -102,6 +102,14 @@ std::string WatchEventToJson(const WatchEvent& event, std::chrono::system_clock:
 {
     JsonLine json;
     json.BeginObject();
+    WriteWatchEventMembers(json, event, time);
+    json.EndObject();
+    return json.Take();
+}
+
+void WriteWatchEventMembers(JsonLine& json, const WatchEvent& event,
+                            std::chrono::system_clock::time_point time)
+{
     json.Bytes("time", FormatLocalIsoTime(time));
     json.Bytes("event", WatchEventName(event));
     switch (event.kind) {
@@ -138,6 +146,20 @@ std::string WatchEventToJson(const WatchEvent& event, std::chrono::system_clock:
             json.Bytes("status", event.status);
         break;
     }
+}
+
+void WriteTeamsJson(JsonLine& json, TeamMode mode, const TeamTexts& texts)
+{
+    const char* name = "skin";
+    if (mode == TeamMode::Color)
+        name = "color";
+    else if (mode == TeamMode::Team)
+        name = "team";
+    json.BeginObject();
+    json.Bytes("mode", name);
+    json.Key("texts").BeginArray();
+    for (const std::string& text : texts)
+        json.Bytes(text);
+    json.EndArray();
     json.EndObject();
-    return json.Take();
 }

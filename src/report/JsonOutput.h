@@ -4,6 +4,7 @@
 
 #include "report/AnsweredReply.h"
 #include "report/JsonLine.h"
+#include "status/TeamMode.h"
 #include "status/WatchEvent.h"
 
 #include <chrono>
@@ -21,6 +22,9 @@ std::string StandingsToJson(const AnsweredReply& reply);
 // The same document as one value written into `json`, where a larger document holds it.
 void WriteStandingsJson(JsonLine& json, const AnsweredReply& reply);
 
+// The team setup as the match record writes it: {"mode":"skin"|"color"|"team","texts":[T1,T2,T3]}.
+void WriteTeamsJson(JsonLine& json, TeamMode mode, const TeamTexts& texts);
+
 // Serialised JSON with its C1 controls (U+0080 to U+009F) escaped as \u00XX too, since written
 // raw to a terminal they act on it; the serializer escapes only C0 controls.
 std::string EscapeC1Controls(const std::string& json);
@@ -31,3 +35,6 @@ std::string EscapeC1Controls(const std::string& json);
 // "count" and "maxclients" for full; "status" (null when the key went away) for match-start and
 // match-end. Strings as in StandingsToJson.
 std::string WatchEventToJson(const WatchEvent& event, std::chrono::system_clock::time_point time);
+// The members of that object, written into an object a caller has begun, which may add more.
+void WriteWatchEventMembers(JsonLine& json, const WatchEvent& event,
+                            std::chrono::system_clock::time_point time);

@@ -65,20 +65,29 @@ std::string FormatLocalIsoTime(system_clock::time_point time)
     return text;
 }
 
-std::string FormatLocalTimeOfDay(system_clock::time_point time)
-{
-    return FormatLocalDateTime(time).substr(11);
-}
+namespace {
 
-std::string FormatLocalDateTime(system_clock::time_point time)
+std::string FormatLocalSeconds(system_clock::time_point time, const char* format)
 {
     const std::time_t seconds =
         system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(time));
     std::tm local{};
     localtime_r(&seconds, &local);
     char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    std::strftime(text, sizeof text, format, &local);
     return text;
+}
+
+} // namespace
+
+std::string FormatLocalDateTime(system_clock::time_point time)
+{
+    return FormatLocalSeconds(time, "%Y-%m-%d %H:%M:%S");
+}
+
+std::string FormatLocalClockTime(system_clock::time_point time)
+{
+    return FormatLocalSeconds(time, "%H:%M:%S");
 }
 
 Result<system_clock::time_point> ParseIsoTime(std::string_view text)

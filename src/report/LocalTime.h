@@ -13,8 +13,8 @@
 // instant; the parse accepts 'Z' and fractions of any length and fails on anything else,
 // including years outside 1678 to 2261 (beyond them the clock's nanoseconds overflow).
 std::string FormatLocalIsoTime(std::chrono::system_clock::time_point time);
-// The same instant as people read it, to the second: "2026-12-10 18:05:09", and its time of
-// day alone: "18:05:09".
+// The same instant as people read it, to the second: "2026-12-10 18:05:09".
 std::string FormatLocalDateTime(std::chrono::system_clock::time_point time);
-std::string FormatLocalTimeOfDay(std::chrono::system_clock::time_point time);
+// Its time of day alone, as an event line gives it: "18:05:09".
+std::string FormatLocalClockTime(std::chrono::system_clock::time_point time);
 Result<std::chrono::system_clock::time_point> ParseIsoTime(std::string_view text);

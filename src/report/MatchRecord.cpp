@@ -6,23 +6,7 @@
 
 #include "report/JsonLine.h"
 #include "report/JsonOutput.h"
-
-namespace {
-
-const char* TeamModeName(TeamMode mode)
-{
-    switch (mode) {
-    case TeamMode::Color:
-        return "color";
-    case TeamMode::Team:
-        return "team";
-    case TeamMode::Skin:
-        break;
-    }
-    return "skin";
-}
-
-} // namespace
+#include "report/MatchResultText.h"
 
 std::string FormatRecordLine(const AnsweredReply& reply,
                              std::chrono::system_clock::time_point recordingStarted)
@@ -33,15 +17,29 @@ std::string FormatRecordLine(const AnsweredReply& reply,
     json.Bytes("time", FormatLocalIsoTime(reply.time));
     json.Bytes("recordingStarted", FormatLocalIsoTime(recordingStarted));
     json.Bytes("server", reply.server);
-    json.Key("teams").BeginObject();
-    json.Bytes("mode", TeamModeName(reply.teamMode));
-    json.Key("texts").BeginArray();
-    for (const std::string& text : reply.teamTexts)
-        json.Bytes(text);
-    json.EndArray();
-    json.EndObject();
+    json.Key("teams");
+    WriteTeamsJson(json, reply.teamMode, reply.teamTexts);
     json.Key("standings");
     WriteStandingsJson(json, reply);
+    json.EndObject();
+    std::string line = json.Take();
+    line += '\n';
+    return line;
+}
+
+std::string FormatFinalLine(const MatchResult<ReplyStandings>& result,
+                            const AnsweredReply& endingReply,
+                            std::chrono::system_clock::time_point recordingStarted)
+{
+    JsonLine json(2048);
+    json.BeginObject();
+    json.Number("version", kMatchRecordVersion);
+    json.Bytes("kind", "final");
+    json.Bytes("time", FormatLocalIsoTime(endingReply.time));
+    json.Bytes("recordingStarted", FormatLocalIsoTime(recordingStarted));
+    json.Bytes("server", endingReply.server);
+    json.Key("final");
+    WriteMatchResultJson(json, result, endingReply.teamMode, endingReply.teamTexts);
     json.EndObject();
     std::string line = json.Take();
     line += '\n';

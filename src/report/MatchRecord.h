@@ -5,10 +5,12 @@
 
 #include "report/AnsweredReply.h"
 #include "report/LocalTime.h"
+#include "status/MatchResult.h"
 #include "status/Result.h"
 #include "status/Standings.h"
 #include "status/TeamMode.h"
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -38,6 +40,14 @@ inline constexpr std::uintmax_t kMaxRecordBytes = 512u * 1024 * 1024;
 std::string FormatRecordLine(const AnsweredReply& reply,
                              std::chrono::system_clock::time_point recordingStarted);
 
+// The line that marks a match's result (docs/match-record.md), written right after the line of
+// `endingReply`, the reply that ended the match: {"version":2,"kind":"final","time":...,
+// "recordingStarted":...,"server":...,"final":{...}} with the object of WriteMatchResultJson,
+// counted with endingReply's team setup.
+std::string FormatFinalLine(const MatchResult<ReplyStandings>& result,
+                            const AnsweredReply& endingReply,
+                            std::chrono::system_clock::time_point recordingStarted);
+
 // One line read back: what the timeline needs to draw the totals again.
 struct RecordEntry
 {
@@ -55,13 +65,26 @@ struct RecordEntry
 // The lines of a record in file order. `notice` is empty when every line was read; otherwise one
 // sentence saying how many lines were skipped (torn by a kill during a write, or not a record
 // line of this version). Lines of this version of a kind added later are passed over uncounted.
+// A final line read back: a match's result, as the timeline may mark it.
+struct RecordFinal
+{
+    std::chrono::system_clock::time_point time; // when the reply that ended the match came
+    std::chrono::system_clock::time_point recordingStarted;
+    std::string server;
+    MatchResultKind kind = MatchResultKind::Final;
+    std::chrono::system_clock::time_point seenAt; // when the reply of the standings came
+    std::int32_t totalFrags = 0;
+    std::array<std::int32_t, 3> teamTotal{};
+};
+
 struct RecordContents
 {
     std::vector<RecordEntry> entries;
+    std::vector<RecordFinal> finals; // the final lines, in file order
     std::string notice;
 };
 
-// Fails, saying why, when the text holds no record line at all.
+// Fails, saying why, when the text holds no reply line at all.
 Result<RecordContents> ParseRecordText(std::string_view text);
 
 // A record file is a regular file. Opens one with `flags` (open(2); the descriptor is

@@ -58,6 +58,7 @@ bool NestingWithinBound(std::string_view line)
 enum class LineKind
 {
     Reply,   // a reply line of a version this reader knows
+    Final,   // a match's result
     Unknown, // a line of a known version of a kind added after this reader: passed over silently
     Skipped, // torn, foreign, or of a version this reader does not know: counted in the notice
 };
@@ -76,31 +77,95 @@ LineKind KindOfLine(const nlohmann::json& document)
     const auto kind = document.find("kind");
     if (kind == document.end())
         return LineKind::Reply;
+    if (*kind == "final")
+        return LineKind::Final;
     return kind->is_string() ? LineKind::Unknown : LineKind::Skipped;
+}
+
+std::optional<system_clock::time_point> TimeFrom(const nlohmann::json& object, const char* key)
+{
+    const auto field = object.find(key);
+    if (field == object.end() || !field->is_string())
+        return std::nullopt;
+    const Result<system_clock::time_point> time =
+        ParseIsoTime(field->get_ref<const std::string&>());
+    if (!time)
+        return std::nullopt;
+    return *time;
+}
+
+bool ReadInt(const nlohmann::json& value, std::int32_t& target)
+{
+    if (!value.is_number_integer())
+        return false;
+    const long long number = value.get<long long>();
+    if (number < INT32_MIN || number > INT32_MAX)
+        return false;
+    target = static_cast<std::int32_t>(number);
+    return true;
+}
+
+bool ReadTeamTotals(const nlohmann::json& value, std::array<std::int32_t, 3>& target)
+{
+    if (!value.is_array() || value.size() != target.size())
+        return false;
+    for (std::size_t team = 0; team < target.size(); ++team)
+        if (!ReadInt(value[team], target[team]))
+            return false;
+    return true;
+}
+
+// The members every line has: "time", "recordingStarted" and "server".
+template <class Line> bool ReadLineHead(const nlohmann::json& document, Line& line)
+{
+    const std::optional<system_clock::time_point> time = TimeFrom(document, "time");
+    const std::optional<system_clock::time_point> started = TimeFrom(document, "recordingStarted");
+    const auto server = document.find("server");
+    if (!time || !started || server == document.end())
+        return false;
+    std::optional<std::string> serverBytes = BytesFrom(*server);
+    if (!serverBytes)
+        return false;
+    line.time = *time;
+    line.recordingStarted = *started;
+    line.server = std::move(*serverBytes);
+    return true;
+}
+
+// A final line, or nothing when it is not a whole one.
+std::optional<RecordFinal> ParseFinalLine(const nlohmann::json& document)
+{
+    RecordFinal final;
+    if (!ReadLineHead(document, final))
+        return std::nullopt;
+    const auto result = document.find("final");
+    if (result == document.end() || !result->is_object())
+        return std::nullopt;
+    const auto kind = result->find("kind");
+    if (kind == result->end())
+        return std::nullopt;
+    if (*kind == "final")
+        final.kind = MatchResultKind::Final;
+    else if (*kind == "lastSeen")
+        final.kind = MatchResultKind::LastSeen;
+    else
+        return std::nullopt;
+    const std::optional<system_clock::time_point> seenAt = TimeFrom(*result, "time");
+    const auto totalFrags = result->find("totalFrags");
+    const auto teamTotal = result->find("teamTotal");
+    if (!seenAt || totalFrags == result->end() || teamTotal == result->end() ||
+        !ReadInt(*totalFrags, final.totalFrags) || !ReadTeamTotals(*teamTotal, final.teamTotal))
+        return std::nullopt;
+    final.seenAt = *seenAt;
+    return final;
 }
 
 // A reply line to an entry, or nothing when it is not a whole one.
 std::optional<RecordEntry> ParseReplyLine(const nlohmann::json& document)
 {
     RecordEntry entry;
-    for (const auto& [key, target] :
-         {std::pair{"time", &entry.time}, std::pair{"recordingStarted", &entry.recordingStarted}}) {
-        const auto field = document.find(key);
-        if (field == document.end() || !field->is_string())
-            return std::nullopt;
-        const Result<system_clock::time_point> time =
-            ParseIsoTime(field->get_ref<const std::string&>());
-        if (!time)
-            return std::nullopt;
-        *target = *time;
-    }
-    const auto server = document.find("server");
-    if (server == document.end())
+    if (!ReadLineHead(document, entry))
         return std::nullopt;
-    std::optional<std::string> serverBytes = BytesFrom(*server);
-    if (!serverBytes)
-        return std::nullopt;
-    entry.server = std::move(*serverBytes);
 
     const auto teams = document.find("teams");
     if (teams == document.end() || !teams->is_object())
@@ -132,26 +197,14 @@ std::optional<RecordEntry> ParseReplyLine(const nlohmann::json& document)
     const auto totals = standings->find("totals");
     if (totals == standings->end() || !totals->is_object())
         return std::nullopt;
-    const auto readInt = [&](const nlohmann::json& value, std::int32_t& target) {
-        if (!value.is_number_integer())
-            return false;
-        const long long number = value.get<long long>();
-        if (number < INT32_MIN || number > INT32_MAX)
-            return false;
-        target = static_cast<std::int32_t>(number);
-        return true;
-    };
     const auto totalFrags = totals->find("totalFrags");
     const auto teamTotal = totals->find("teamTotal");
     const auto longest = totals->find("longestMinutes");
     if (totalFrags == totals->end() || teamTotal == totals->end() || longest == totals->end() ||
-        !readInt(*totalFrags, entry.totals.totalFrags) ||
-        !readInt(*longest, entry.totals.longestMinutes) || !teamTotal->is_array() ||
-        teamTotal->size() != entry.totals.teamTotal.size())
+        !ReadInt(*totalFrags, entry.totals.totalFrags) ||
+        !ReadInt(*longest, entry.totals.longestMinutes) ||
+        !ReadTeamTotals(*teamTotal, entry.totals.teamTotal))
         return std::nullopt;
-    for (std::size_t team = 0; team < entry.totals.teamTotal.size(); ++team)
-        if (!readInt((*teamTotal)[team], entry.totals.teamTotal[team]))
-            return std::nullopt;
     // Only the first "status" pair counts, as in a live reply; a pair of another shape is passed
     // over rather than costing the line its totals.
     const auto serverInfo = standings->find("serverinfo");
@@ -231,6 +284,13 @@ private:
         const LineKind kind = document.is_discarded() ? LineKind::Skipped : KindOfLine(document);
         if (kind == LineKind::Unknown)
             return;
+        if (kind == LineKind::Final) {
+            if (std::optional<RecordFinal> final = ParseFinalLine(document))
+                contents.finals.push_back(std::move(*final));
+            else
+                ++skipped;
+            return;
+        }
         std::optional<RecordEntry> entry;
         if (kind == LineKind::Reply)
             entry = ParseReplyLine(document);

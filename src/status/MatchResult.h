@@ -5,11 +5,21 @@
 // and its timeline, and tallyhawk-query's events and record. Pure, no clock of its own.
 #pragma once
 
+#include "status/StatusModel.h"
 #include "status/WatchEventTracker.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string_view>
+
+// Whether any player's frags are not 0: what tells a score screen from the reset after it.
+inline bool FragsShown(const StatusModel& model)
+{
+    const auto players = model.players.begin() + std::clamp(model.playerCount, 0, kMaxPlayers);
+    return std::any_of(model.players.begin(), players,
+                       [](const PlayerEntry& player) { return player.frags != 0; });
+}
 
 enum class MatchResultKind
 {

@@ -1,16 +1,24 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // tallyhawk-query --watch with --events and --until against the demo server's pickup game on a
-// free loopback port: the event lines, their JSON form, and the exit codes of --until.
+// free loopback port: the event lines, their JSON form, the exit codes of --until, and the
+// result a match-end carries over the team match (also into the match record).
 
 #include "DemoServerRunner.h"
 #include "QueryRunner.h"
 #include "ScopedTimeZone.h"
 #include "report/LocalTime.h"
+#include "report/MatchRecord.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -91,6 +99,79 @@ TEST(WatchEventsTest, JsonEventsTellTheRoundInOrder)
     EXPECT_EQ(std::vector<std::string>(events.end() - 3, events.end()),
               (std::vector<std::string>{"full", "match-start", "match-end"}))
         << result.out;
+}
+
+// The team match at 25 times its pace: it ends about 8.4 s after the server starts, and its score
+// screen (10 s of match time) gives a watch every 0.1 s some four replies to see it in.
+const std::vector<std::string> kTeamMatch{"--scenario", "team-match", "--speed", "25"};
+
+TEST(WatchEventsTest, UntilMatchEndPrintsTheScoreOfTheNamedTeams)
+{
+    DemoServerRunner server(kTeamMatch);
+    ASSERT_NE(server.Port(), 0u) << server.Process().ErrorText();
+    const ProcessResult result =
+        RunQuery({server.Address(), "--watch", "0.1", "--count", "150", "--until", "match-end",
+                  "--team1", "red", "--team2", "blue"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::regex line(R"(\d\d:\d\d:\d\d  match-end  Standby  red -?\d+ : -?\d+ blue\n)");
+    EXPECT_TRUE(std::regex_search(result.out, line)) << result.out.substr(result.out.size() - 300);
+}
+
+// The JSON event carries the score screen's standings, and the record marks them right after the
+// reply line that ended the match.
+TEST(WatchEventsTest, MatchEndEventAndRecordCarryTheScoreScreen)
+{
+    DemoServerRunner server(kTeamMatch);
+    ASSERT_NE(server.Port(), 0u) << server.Process().ErrorText();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("final-" + std::to_string(getpid()) + ".jsonl"))
+            .string();
+    std::filesystem::remove(path);
+    const ProcessResult result =
+        RunQuery({server.Address(), "--watch", "0.1", "--count", "150", "--events", "--json",
+                  "--until", "match-end", "--extended", "--team-mode", "team", "--record", path});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::vector<std::string> lines = Lines(result.out);
+    ASSERT_FALSE(lines.empty());
+    const json event = json::parse(lines.back());
+    ASSERT_EQ(event["event"], "match-end") << lines.back();
+    ASSERT_TRUE(event.contains("final")) << lines.back();
+    const json& final = event["final"];
+    EXPECT_EQ(final["kind"], "final") << lines.back();
+    EXPECT_EQ(final["time"], event["time"]) << "taken from the reply that ended the match";
+    // The teams' totals agree with the players' frags, listed highest first.
+    ASSERT_EQ(final["teams"]["mode"], "team");
+    int totalFrags = 0;
+    std::array<int, 3> teamTotal{};
+    int previous = INT32_MAX;
+    for (const json& player : final["players"]) {
+        const int frags = player["frags"];
+        EXPECT_LE(frags, previous) << lines.back();
+        previous = frags;
+        totalFrags += frags;
+        for (std::size_t team = 0; team < teamTotal.size(); ++team)
+            if (player["team"] == final["teams"]["texts"][team])
+                teamTotal[team] += frags;
+    }
+    EXPECT_NE(totalFrags, 0) << lines.back();
+    EXPECT_EQ(final["totalFrags"], totalFrags);
+    EXPECT_EQ(final["teamTotal"], json(teamTotal));
+
+    std::ifstream file(path, std::ios::binary);
+    std::vector<json> record;
+    for (std::string line; std::getline(file, line);)
+        record.push_back(json::parse(line));
+    std::filesystem::remove(path);
+    ASSERT_GE(record.size(), 2u);
+    const json& mark = record.back();
+    const json& ending = record[record.size() - 2];
+    EXPECT_EQ(mark["kind"], "final");
+    EXPECT_EQ(mark["final"], final);
+    EXPECT_EQ(mark["time"], ending["time"]);
+    EXPECT_EQ(ending["standings"]["totals"]["teamTotal"], final["teamTotal"]);
+    EXPECT_EQ(std::count_if(record.begin(), record.end(),
+                            [](const json& line) { return line.contains("kind"); }),
+              1);
 }
 
 TEST(WatchEventsTest, ExitCodesOfUntil)

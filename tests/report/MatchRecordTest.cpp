@@ -465,6 +465,8 @@ TEST(MatchRecordReaderTest, ANewerWritersAdditionsAreReadAndOtherVersionsCounted
         return line.replace(at, from.size(), to);
     };
     const std::string reply = FormatRecordLine(Reply(Standings(7, 1, 0), kStart), kStart);
+    const std::string final = FormatFinalLine({Standings(7, 1, 0), MatchResultKind::Final, kStart},
+                                              Reply(Standings(7, 1, 0), kStart), kStart);
     const std::string oneSkipped = "1 line was skipped: it was torn (cut short when the recording "
                                    "was stopped during a write) or is not a match-record line.";
     const LineCase cases[] = {
@@ -482,6 +484,9 @@ TEST(MatchRecordReaderTest, ANewerWritersAdditionsAreReadAndOtherVersionsCounted
          oneSkipped},
         {"a line of a new kind of version 3", "{\"version\":3,\"kind\":\"gap\"}\n", 2, oneSkipped},
         {"a kind that is not a name", "{\"version\":2,\"kind\":3}\n", 2, oneSkipped},
+        {"a final line", final, 2, ""},
+        {"a final line whose result is of no known kind",
+         replaced(final, "{\"kind\":\"final\"", "{\"kind\":\"draw\""), 2, oneSkipped},
     };
     TemporaryFolder folder;
     for (const LineCase& testCase : cases) {
@@ -498,6 +503,45 @@ TEST(MatchRecordReaderTest, ANewerWritersAdditionsAreReadAndOtherVersionsCounted
             EXPECT_EQ(contents->entries[1].teamTexts, (TeamTexts{}));
         }
     }
+}
+
+// A match's result is marked by a line of its own after the reply that ended it; the reply lines
+// read as before and the result comes back beside them.
+TEST(MatchRecordReaderTest, FinalLineReadsBackBesideTheReplies)
+{
+    const ScopedTimeZone zone("<+0100>-1");
+    const AnsweredReply ending =
+        Reply(Standings(0, 0, 0), kStart + 12s, "h:1", TeamMode::Skin, {"red", "blue", ""});
+    const MatchResult<ReplyStandings> result{Standings(31, 27, 0), MatchResultKind::LastSeen,
+                                             kStart + 7s};
+    const std::string line = FormatFinalLine(result, ending, kStart);
+    ASSERT_EQ(line.back(), '\n');
+    const nlohmann::json document = nlohmann::json::parse(line);
+    EXPECT_EQ(document["version"], 2);
+    EXPECT_EQ(document["kind"], "final");
+    EXPECT_EQ(document["time"], FormatLocalIsoTime(kStart + 12s));
+    EXPECT_EQ(document["recordingStarted"], FormatLocalIsoTime(kStart));
+    EXPECT_EQ(document["server"], "h:1");
+    EXPECT_EQ(document["final"]["kind"], "lastSeen");
+    EXPECT_EQ(document["final"]["time"], FormatLocalIsoTime(kStart + 7s));
+    EXPECT_EQ(document["final"]["teams"]["texts"][0], "red");
+    EXPECT_EQ(document["final"]["players"][0]["name"], "\u00e5rik");
+
+    const Result<RecordContents> contents =
+        ParseRecordText(FormatRecordLine(Reply(Standings(31, 27, 0), kStart + 7s), kStart) +
+                        FormatRecordLine(ending, kStart) + line);
+    ASSERT_TRUE(contents) << contents.Error();
+    EXPECT_EQ(contents->notice, "");
+    EXPECT_EQ(contents->entries.size(), 2u);
+    ASSERT_EQ(contents->finals.size(), 1u);
+    const RecordFinal& read = contents->finals[0];
+    EXPECT_EQ(read.time, kStart + 12s);
+    EXPECT_EQ(read.recordingStarted, kStart);
+    EXPECT_EQ(read.server, "h:1");
+    EXPECT_EQ(read.kind, MatchResultKind::LastSeen);
+    EXPECT_EQ(read.seenAt, kStart + 7s);
+    EXPECT_EQ(read.totalFrags, 58);
+    EXPECT_EQ(read.teamTotal, (std::array<std::int32_t, 3>{31, 27, 0}));
 }
 
 // The peak of this process's resident memory, in bytes.

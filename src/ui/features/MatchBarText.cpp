@@ -48,8 +48,8 @@ std::string MatchResultLine(const MatchResult<AnsweredReply>& result)
         MatchScoreText(MatchResult<ReplyStandings>{reply.standings, result.kind, result.seenAt},
                        reply.teamMode, reply.teamTexts);
     if (result.kind == MatchResultKind::Final)
-        return "Final " + FormatLocalTimeOfDay(result.seenAt).substr(0, 5) + " \u2014 " + score;
-    return "Last seen " + FormatLocalTimeOfDay(result.seenAt) + " \u2014 " + score;
+        return "Final " + FormatLocalClockTime(result.seenAt).substr(0, 5) + " \u2014 " + score;
+    return "Last seen " + FormatLocalClockTime(result.seenAt) + " \u2014 " + score;
 }
 
 MatchBarText MakeMatchBarText(const AnsweredReply& reply, const MatchResult<AnsweredReply>* result)

@@ -14,17 +14,7 @@
 #include <QWidget>
 #include <algorithm>
 
-namespace {
-
-// Any player's frags not 0: the score screen still shows the match.
-bool FragsShown(const StatusModel& model)
-{
-    const auto count = static_cast<std::size_t>(std::clamp(model.playerCount, 0, kMaxPlayers));
-    return std::any_of(model.players.begin(), model.players.begin() + count,
-                       [](const PlayerEntry& player) { return player.frags != 0; });
-}
-
-} // namespace
+namespace {} // namespace
 
 MatchFeature::MatchFeature(const FeatureOwner& owner) : owner(owner)
 {}

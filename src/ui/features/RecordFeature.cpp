@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Recording a match: every reply the window shows, appended to a file as a match-record line by
-// the same writer as tallyhawk-query --record. A failed write ends the recording with one box.
+// the same writer as tallyhawk-query --record, with a line for each match's result. A failed
+// write ends the recording with one box.
 #include "ui/features/RecordFeature.h"
 
 #include "framework/MessageBox.h"
 #include "framework/Text.h"
 #include "framework/Wnd.h"
 #include "report/MatchRecord.h"
+#include "report/MatchResultText.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -54,13 +56,22 @@ void RecordFeature::ToggleRecording()
     }
     recorder = std::move(*opened);
     recordingStarted = std::chrono::system_clock::now();
+    results.Reset();
 }
 
 void RecordFeature::OnStandingsShown(const AnsweredReply& reply)
 {
     if (!recorder || reply.server.empty())
         return;
-    const ::Result<bool> appended = recorder->Append(FormatRecordLine(reply, recordingStarted));
+    // Another server's replies neither end nor start the first one's match.
+    if (reply.server != resultsServer) {
+        results.Reset();
+        resultsServer = reply.server;
+    }
+    const ReplyMatchResult* ended = TrackMatchResult(results, reply);
+    ::Result<bool> appended = recorder->Append(FormatRecordLine(reply, recordingStarted));
+    if (appended && ended)
+        appended = recorder->Append(FormatFinalLine(*ended, reply, recordingStarted));
     if (appended)
         return;
     recorder.reset();

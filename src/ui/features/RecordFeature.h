@@ -6,6 +6,8 @@
 
 #include "report/AnsweredReply.h"
 #include "report/RecordWriter.h"
+#include "status/MatchResult.h"
+#include "status/Standings.h"
 #include "ui/features/FeatureOwner.h"
 
 #include <chrono>
@@ -23,7 +25,8 @@ public:
     // Record Match: asks for a file and starts recording to it, or stops a recording.
     void ToggleRecording();
     bool IsRecording() const { return recorder != nullptr; }
-    // Appends the shown reply while recording.
+    // Appends the shown reply while recording, and after the reply that ended a match the line
+    // with the match's result.
     void OnStandingsShown(const AnsweredReply& reply);
 
 private:
@@ -33,5 +36,8 @@ private:
     const FeatureOwner& owner;
     std::unique_ptr<RecordWriter> recorder; // the open record, null while not recording
     std::chrono::system_clock::time_point recordingStarted;
+    // The match results of the recording's replies, of one server at a time.
+    MatchResultTracker<ReplyStandings> results;
+    std::string resultsServer;
     std::function<std::optional<std::string>()> chooseRecordFile;
 };

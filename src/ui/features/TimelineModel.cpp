@@ -17,12 +17,8 @@ void TimelineModel::Reset(std::string newServer)
 void TimelineModel::Add(const AnsweredReply& reply)
 {
     const StatusModel& model = reply.standings.model;
-    const auto players = model.players.begin() + std::clamp(model.playerCount, 0, kMaxPlayers);
-    const bool fragsShown =
-        std::any_of(model.players.begin(), players,
-                    [](const PlayerEntry& player) { return player.frags != 0; });
     AddPoint(reply.time, reply.standings.totals, reply.teamMode, reply.teamTexts,
-             MatchStatusValue(model.serverInfo), fragsShown);
+             MatchStatusValue(model.serverInfo), FragsShown(model));
 }
 
 void TimelineModel::AddPoint(std::chrono::system_clock::time_point time,

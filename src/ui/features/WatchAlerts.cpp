@@ -4,6 +4,7 @@
 
 #include "framework/Text.h"
 #include "report/LocalTime.h"
+#include "report/MatchResultText.h"
 #include "status/ReadableText.h"
 
 #include <algorithm>
@@ -35,12 +36,7 @@ void WatchAlerts::OnStandings(const AnsweredReply& reply)
     }
     const StatusModel& model = reply.standings.model;
     std::vector<WatchEvent> events = tracker.Compare(model);
-    const auto players = model.players.begin() + std::clamp(model.playerCount, 0, kMaxPlayers);
-    const MatchResult<ReplyStandings>* ended =
-        results.Add(MatchStatusValue(model.serverInfo),
-                    std::any_of(model.players.begin(), players,
-                                [](const PlayerEntry& player) { return player.frags != 0; }),
-                    reply.standings, reply.time);
+    const MatchResult<ReplyStandings>* ended = TrackMatchResult(results, reply);
     std::erase_if(events, [this](const WatchEvent& event) { return !chosen.Includes(event); });
     if (events.empty())
         return;
@@ -83,28 +79,6 @@ std::string PlayersWithFrags(const StatusModel& standings, std::int32_t count)
     return text;
 }
 
-// The score of a match: "red 75 : 61 blue" where two teams have a text, "red 75, blue 61, gold
-// 40" where three do, otherwise the leading players. The shared wording of a score takes its
-// place once the report layer has one.
-std::string ScoreText(const ReplyStandings& standings, const TeamTexts& texts)
-{
-    std::vector<std::size_t> named;
-    for (std::size_t team = 0; team < texts.size(); ++team)
-        if (!texts[team].empty())
-            named.push_back(team);
-    const auto total = [&standings](std::size_t team) {
-        return std::to_string(standings.totals.teamTotal[team]);
-    };
-    if (named.size() == 2)
-        return texts[named[0]] + " " + total(named[0]) + " : " + total(named[1]) + " " +
-               texts[named[1]];
-    if (named.size() == 3)
-        return texts[0] + " " + total(0) + ", " + texts[1] + " " + total(1) + ", " + texts[2] +
-               " " + total(2);
-    const std::string leaders = PlayersWithFrags(standings.model, 3);
-    return leaders.empty() ? "no players" : leaders;
-}
-
 } // namespace
 
 AlertTexts MakeAlertTexts(const std::vector<WatchEvent>& events, const AnsweredReply& reply,
@@ -126,10 +100,12 @@ AlertTexts MakeAlertTexts(const std::vector<WatchEvent>& events, const AnsweredR
     if (telling.kind != WatchEventKind::MatchEnd)
         result = nullptr;
     if (result) {
-        texts.summary += ": " + ScoreText(result->standings, reply.teamTexts);
+        // The score's words are UTF-8; the texts here are the window's 8-bit text.
+        texts.summary += ": " + ToBytes(QString::fromStdString(
+                                    MatchScoreText(*result, reply.teamMode, reply.teamTexts)));
         if (result->kind == MatchResultKind::LastSeen)
-            // "YYYY-MM-DD HH:MM:SS": the time of day is enough beside a notification's own.
-            texts.summary += ", last seen " + FormatLocalDateTime(result->seenAt).substr(11);
+            // The time of day is enough beside a notification's own.
+            texts.summary += ", last seen " + FormatLocalClockTime(result->seenAt);
     }
 
     const auto addLine = [&texts](const std::string& line) {

@@ -335,7 +335,7 @@ TEST_F(Alerts, MatchEndTellsTheScoreTheMatchEndedWith)
           {"1 min left", {{"Ann", 5, "gold"}, {"Bob", 4, "blue"}, {"Cid", 3, "red"}}},
           {"Standby", {{"Ann", 5, "gold"}, {"Bob", 4, "blue"}, {"Cid", 3, "red"}}},
           {"Standby", {}}},
-         "Match ended (Standby) on Pickup [one]: red 3, blue 4, gold 5",
+         "Match ended (Standby) on Pickup [one]: red 3 : 4 blue : 5 gold",
          "Players: Ann 5, Bob 4, Cid 3"},
     };
     for (const Case& testCase : cases) {

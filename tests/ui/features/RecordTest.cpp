@@ -22,13 +22,13 @@
 
 namespace {
 
-// A reply with two red players and one blue one.
-std::string Reply(int redFrags, int blueFrags)
+// A reply with two red players and one blue one, and its serverinfo "status" where not empty.
+std::string Reply(int redFrags, int blueFrags, const std::string& status = "")
 {
-    return std::string(kPrintHeader) + "\\hostname\\Record test\\map\\dm3\n" + "1 " +
-           std::to_string(redFrags) + " 5 40 \"alpha\" \"red\" 4 4\n" +
-           "2 0 5 40 \"beta\" \"red\" 4 4\n" + "3 " + std::to_string(blueFrags) +
-           " 5 40 \"gamma\" \"blue\" 13 13\n";
+    return std::string(kPrintHeader) + "\\hostname\\Record test\\map\\dm3" +
+           (status.empty() ? "" : "\\status\\" + status) + "\n" + "1 " + std::to_string(redFrags) +
+           " 5 40 \"alpha\" \"red\" 4 4\n" + "2 0 5 40 \"beta\" \"red\" 4 4\n" + "3 " +
+           std::to_string(blueFrags) + " 5 40 \"gamma\" \"blue\" 13 13\n";
 }
 
 class MonitorRecording : public ShownMainWindowFixture<CMonitorDlg>
@@ -47,10 +47,11 @@ protected:
     bool Checked(UINT command) { return WindowMenuEntryChecked(dialog, command); }
 
     // A reply shown as the watch cycle shows it, from the server it was asked of.
-    void ShowReply(int redFrags, int blueFrags)
+    void ShowReply(int redFrags, int blueFrags, const std::string& status = "",
+                   unsigned short port = 27500)
     {
-        Seam(dialog).standingsServer = WatchedServer{"127.0.0.1", 27500};
-        dialog.ParseStatusReply(Reply(redFrags, blueFrags));
+        Seam(dialog).standingsServer = WatchedServer{"127.0.0.1", port};
+        dialog.ParseStatusReply(Reply(redFrags, blueFrags, status));
     }
 
     void RecordTo(std::string path)
@@ -84,6 +85,33 @@ TEST_F(MonitorRecording, RecordsEachShownReplyUntilChosenAgain)
     EXPECT_EQ(record->entries[1].totals.teamTotal, (std::array<std::int32_t, 3>{5, 2, 0}));
     EXPECT_EQ(record->entries[1].totals.totalFrags, 7);
     EXPECT_TRUE(boxes.Records().empty());
+}
+
+// The score screen's standings are marked after the reply that showed them, kept through the
+// reset; another server's reply in between ends nothing.
+TEST_F(MonitorRecording, TheResultOfAMatchIsMarkedAfterItsEnd)
+{
+    const std::string path = folder.filePath(QStringLiteral("m.jsonl")).toStdString();
+    RecordTo(path);
+    ShowReply(0, 0, "Countdown");
+    ShowReply(5, 2, "1 min left");
+    ShowReply(1, 1, "Standby", 27501);
+    ShowReply(5, 3, "1 min left");
+    ShowReply(7, 3, "Standby");
+    ShowReply(0, 0, "Standby");
+    Choose(kRecordMatchCommand);
+
+    const Result<RecordContents> record = ReadRecordFile(path);
+    ASSERT_TRUE(record) << record.Error();
+    ASSERT_EQ(record->entries.size(), 6u);
+    ASSERT_EQ(record->finals.size(), 1u);
+    const RecordFinal& final = record->finals[0];
+    EXPECT_EQ(final.server, "127.0.0.1:27500");
+    EXPECT_EQ(final.kind, MatchResultKind::Final);
+    EXPECT_EQ(final.time, record->entries[4].time);
+    EXPECT_EQ(final.seenAt, record->entries[4].time);
+    EXPECT_EQ(final.teamTotal, (std::array<std::int32_t, 3>{7, 3, 0}));
+    EXPECT_EQ(final.totalFrags, 10);
 }
 
 TEST_F(MonitorRecording, AFailedWriteGivesOneBoxAndStopsTheRecording)
