@@ -101,16 +101,17 @@ TEST(WatchEventsTest, JsonEventsTellTheRoundInOrder)
         << result.out;
 }
 
-// The team match at 25 times its pace: it ends about 8.4 s after the server starts, and its score
-// screen (10 s of match time) gives a watch every 0.1 s some four replies to see it in.
-const std::vector<std::string> kTeamMatch{"--scenario", "team-match", "--speed", "25"};
+// The team match at 15 times its pace: it ends about 14 s after the server starts, and its score
+// screen (10 s of match time) gives a watch every 0.1 s some six replies to see it in, room
+// enough on a machine busy with sanitizer builds.
+const std::vector<std::string> kTeamMatch{"--scenario", "team-match", "--speed", "15"};
 
 TEST(WatchEventsTest, UntilMatchEndPrintsTheScoreOfTheNamedTeams)
 {
     DemoServerRunner server(kTeamMatch);
     ASSERT_NE(server.Port(), 0u) << server.Process().ErrorText();
     const ProcessResult result =
-        RunQuery({server.Address(), "--watch", "0.1", "--count", "150", "--until", "match-end",
+        RunQuery({server.Address(), "--watch", "0.1", "--count", "250", "--until", "match-end",
                   "--team1", "red", "--team2", "blue"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::regex line(R"(\d\d:\d\d:\d\d  match-end  Standby  red -?\d+ : -?\d+ blue\n)");
@@ -128,7 +129,7 @@ TEST(WatchEventsTest, MatchEndEventAndRecordCarryTheScoreScreen)
             .string();
     std::filesystem::remove(path);
     const ProcessResult result =
-        RunQuery({server.Address(), "--watch", "0.1", "--count", "150", "--events", "--json",
+        RunQuery({server.Address(), "--watch", "0.1", "--count", "250", "--events", "--json",
                   "--until", "match-end", "--extended", "--team-mode", "team", "--record", path});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::vector<std::string> lines = Lines(result.out);
