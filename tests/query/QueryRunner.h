@@ -4,14 +4,17 @@
 
 #include "ChildProcess.h"
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
 
-inline ProcessResult RunQuery(std::vector<std::string> arguments)
+// `deadline`: how long the query may run before it is killed (a guard, not a measure).
+inline ProcessResult RunQuery(std::vector<std::string> arguments,
+                              std::chrono::milliseconds deadline = std::chrono::seconds(20))
 {
     arguments.insert(arguments.begin(), TALLYHAWK_QUERY_PATH);
-    return RunProcess(arguments);
+    return RunProcess(arguments, deadline);
 }
 
 // A file holding the bytes, removed when the object ends.

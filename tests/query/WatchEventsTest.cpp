@@ -105,6 +105,8 @@ TEST(WatchEventsTest, JsonEventsTellTheRoundInOrder)
 // screen (10 s of match time) gives a watch every 0.1 s some six replies to see it in, room
 // enough on a machine busy with sanitizer builds.
 const std::vector<std::string> kTeamMatch{"--scenario", "team-match", "--speed", "15"};
+// The watch ends by itself after its 250 refreshes; a busy machine may take longer than that.
+constexpr std::chrono::seconds kTeamMatchDeadline{90};
 
 TEST(WatchEventsTest, UntilMatchEndPrintsTheScoreOfTheNamedTeams)
 {
@@ -112,7 +114,8 @@ TEST(WatchEventsTest, UntilMatchEndPrintsTheScoreOfTheNamedTeams)
     ASSERT_NE(server.Port(), 0u) << server.Process().ErrorText();
     const ProcessResult result =
         RunQuery({server.Address(), "--watch", "0.1", "--count", "250", "--until", "match-end",
-                  "--team1", "red", "--team2", "blue"});
+                  "--team1", "red", "--team2", "blue"},
+                 kTeamMatchDeadline);
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::regex line(R"(\d\d:\d\d:\d\d  match-end  Standby  red -?\d+ : -?\d+ blue\n)");
     EXPECT_TRUE(std::regex_search(result.out, line)) << result.out.substr(result.out.size() - 300);
@@ -130,7 +133,8 @@ TEST(WatchEventsTest, MatchEndEventAndRecordCarryTheScoreScreen)
     std::filesystem::remove(path);
     const ProcessResult result =
         RunQuery({server.Address(), "--watch", "0.1", "--count", "250", "--events", "--json",
-                  "--until", "match-end", "--extended", "--team-mode", "team", "--record", path});
+                  "--until", "match-end", "--extended", "--team-mode", "team", "--record", path},
+                 kTeamMatchDeadline);
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::vector<std::string> lines = Lines(result.out);
     ASSERT_FALSE(lines.empty());
