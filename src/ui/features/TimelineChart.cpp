@@ -99,11 +99,35 @@ long long WholeMinutes(std::chrono::milliseconds sinceStart)
 
 TimelineColors TimelineLineColors(TeamMode mode, const TeamTexts& texts)
 {
-    TimelineColors colors{
-        {QColor(0xD6, 0x27, 0x28), QColor(0x1F, 0x6F, 0xC4), QColor(0xE8, 0xA2, 0x02)},
-        QColor(0x20, 0x20, 0x20)};
-    if (mode != TeamMode::Color)
+    // Red, blue and gold, told apart easily; a team named for one of them takes it.
+    const std::array<QColor, 3> fixed{QColor(0xD6, 0x27, 0x28), QColor(0x1F, 0x6F, 0xC4),
+                                      QColor(0xE8, 0xA2, 0x02)};
+    const std::array<std::array<const char*, 2>, 3> names{
+        {{"red", "red"}, {"blue", "blue"}, {"gold", "yellow"}}};
+    TimelineColors colors{fixed, QColor(0x20, 0x20, 0x20)};
+    if (mode != TeamMode::Color) {
+        std::array<bool, 3> taken{};
+        std::array<std::optional<std::size_t>, 3> chosen;
+        for (std::size_t team = 0; team < texts.size(); ++team) {
+            const QString text = QString::fromLatin1(texts[team].c_str()).trimmed().toLower();
+            for (std::size_t color = 0; color < names.size(); ++color)
+                if (!taken[color] && (text == QLatin1String(names[color][0]) ||
+                                      text == QLatin1String(names[color][1]))) {
+                    chosen[team] = color;
+                    taken[color] = true;
+                }
+        }
+        // The other teams take the colours left, in order.
+        for (std::size_t team = 0; team < texts.size(); ++team) {
+            if (!chosen[team]) {
+                const auto free = std::find(taken.begin(), taken.end(), false);
+                chosen[team] = static_cast<std::size_t>(free - taken.begin());
+                *free = true;
+            }
+            colors.team[team] = fixed[*chosen[team]];
+        }
         return colors;
+    }
     for (std::size_t team = 0; team < texts.size(); ++team) {
         const std::optional<int> swatch = SwatchForColor(DecimalTextToInt(texts[team]));
         if (swatch && SwatchMainColors()[static_cast<std::size_t>(*swatch)])

@@ -23,7 +23,8 @@ struct TimelineColors
 };
 
 // Colour mode: the main colour of the swatch of each team's colour number (the colour the
-// player list shows); skin mode: three fixed colours that are told apart easily.
+// player list shows); skin and team mode: three fixed colours that are told apart easily (red,
+// blue, gold), a team named "red", "blue", "gold" or "yellow" taking its own.
 TimelineColors TimelineLineColors(TeamMode mode, const TeamTexts& texts);
 
 // "Team 1 (red)", or "Team 1" without a text; team is 0 to 2.

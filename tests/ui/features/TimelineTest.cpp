@@ -329,6 +329,24 @@ TEST(TimelineColorsTest, ColorModeTakesTheSwatchColourOfEachNumber)
     EXPECT_NE(skin.team[1], skin.team[2]);
 }
 
+// A team match's teams are often named for their colour: such a team is drawn in it, the others
+// in the colours left, never two in one.
+TEST(TimelineColorsTest, TeamsNamedForAColourAreDrawnInIt)
+{
+    const TimelineColors fixed = TimelineLineColors(TeamMode::Skin, {"", "", ""});
+    const QColor red = fixed.team[0], blue = fixed.team[1], gold = fixed.team[2];
+    const std::pair<TeamTexts, std::array<QColor, 3>> cases[] = {
+        {{"blue", "red", ""}, {blue, red, gold}},
+        {{"Blue ", "clan", "YELLOW"}, {blue, red, gold}},
+        {{"alpha", "red", ""}, {blue, red, gold}},
+        {{"red", "red", ""}, {red, blue, gold}},
+    };
+    for (const auto& [texts, expected] : cases) {
+        SCOPED_TRACE(texts[0] + "," + texts[1] + "," + texts[2]);
+        EXPECT_EQ(TimelineLineColors(TeamMode::Team, texts).team, expected);
+    }
+}
+
 // Whether a pixel within `reach` rows of y and `across` columns of x has (nearly) the colour.
 bool ColourNear(const QImage& image, double x, double y, const QColor& color, int reach,
                 int across = 0)
