@@ -12,9 +12,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QWidget>
-#include <algorithm>
-
-namespace {} // namespace
 
 MatchFeature::MatchFeature(const FeatureOwner& owner) : owner(owner)
 {}

@@ -38,8 +38,6 @@ public:
     void CopyFinalResult();
 
 private:
-    friend class MonitorDlgSeam;
-
     void ShowBar(bool shown);
     void UpdateBar();
 
