@@ -142,7 +142,7 @@ ParseMonitorCommandLine(const std::vector<std::string>& arguments)
     app.add_option("--team-mode", teamModeName,
                    "count the teams by bottom colour, skin or the players' team field (asks the "
                    "server's extended status), for this run")
-        ->type_name("color|skin|team")
+        ->type_name("MODE")
         ->check(CLI::IsMember({"color", "skin", "team"}));
     app.add_flag("--match-bar", options.matchBar,
                  "show the match bar (map, phase, players, the last match's result) for this run");
