@@ -21,6 +21,7 @@ inline constexpr unsigned kRecordMatchCommand = 80;
 inline constexpr unsigned kTimelineCommand = 96;
 inline constexpr unsigned kMatchBarCommand = 112;
 inline constexpr unsigned kCopyFinalResultCommand = 128;
+inline constexpr unsigned kQueryPortCommand = 144;
 inline constexpr unsigned kCopyStandingsTextId = 104;   // "C&opy Standings"
 inline constexpr unsigned kCopyAddressTextId = 105;     // "Copy Server A&ddress"
 inline constexpr unsigned kAlertsTextId = 106;          // "A&lerts..."
@@ -28,6 +29,7 @@ inline constexpr unsigned kRecordMatchTextId = 107;     // "R&ecord Match..."
 inline constexpr unsigned kTimelineTextId = 108;        // "&Timeline"
 inline constexpr unsigned kMatchBarTextId = 109;        // "Match &Bar"
 inline constexpr unsigned kCopyFinalResultTextId = 110; // "Copy &Final Result"
+inline constexpr unsigned kQueryPortTextId = 111;       // "&Query From Port 27000"
 
 // Controls of the monitor dialog.
 inline constexpr int kAboutButtonId = 100;

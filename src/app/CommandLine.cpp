@@ -146,6 +146,9 @@ ParseMonitorCommandLine(const std::vector<std::string>& arguments)
         ->check(CLI::IsMember({"color", "skin", "team"}));
     app.add_flag("--match-bar", options.matchBar,
                  "show the match bar (map, phase, players, the last match's result) for this run");
+    app.add_flag("--any-port", options.anyPort,
+                 "query from a free local port instead of 27000, for this run, so that other "
+                 "programs and windows never clash with it");
     app.set_version_flag("--version", std::string("tallyhawk ") + kDisplayVersion);
     app.footer(ExitStatusHelp() + "\nPress F1 in the window for the user guide.");
 

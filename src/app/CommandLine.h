@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The window's command line: tallyhawk [HOST[:PORT]] [--watch] [--alert EVENT]...
-// [--team-mode MODE] [--match-bar] [--help] [--version], among Qt's
+// [--team-mode MODE] [--match-bar] [--any-port] [--help] [--version], among Qt's
 // own options (-style, -platform, -reverse, …), which are left for QApplication. Parsed before
 // any window exists, so that --help, --version and a refused argument need no display.
 #pragma once
@@ -25,6 +25,7 @@ struct MonitorCommandLine
     // The team mode of this run, not kept; none given: the start-up mode, Skin.
     std::optional<TeamMode> teamMode;
     bool matchBar = false; // shows the match bar for this run, not kept
+    bool anyPort = false;  // queries from a free local port for this run, not kept
 };
 
 // Text to print and an exit status to end with at once: 0 for --help and --version on standard

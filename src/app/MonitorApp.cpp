@@ -10,7 +10,7 @@
 #include "res/ResourceIds.h"
 #include "ui/MonitorDlg.h"
 #include "ui/features/AlertSettings.h"
-#include "ui/features/MatchBarSettings.h"
+#include "ui/features/WindowChoices.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -32,6 +32,9 @@ void ApplyCommandLine(const MonitorCommandLine& commandLine, CMonitorDlg& dialog
         dialog.ChooseTeamMode(*commandLine.teamMode);
     if (commandLine.matchBar || LoadMatchBarChoice())
         dialog.ShowMatchBarAtStart();
+    // Port 0: the system picks a free one for each query.
+    if (commandLine.anyPort || !LoadQueryFromPort27000Choice())
+        dialog.SetQueryLocalPort(0);
     if (commandLine.watch) {
         // Runs inside the dialog's modal loop, after its initialisation.
         QTimer::singleShot(0, &scope, [&dialog] {

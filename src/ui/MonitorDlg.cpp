@@ -17,7 +17,9 @@ CMonitorDlg::CMonitorDlg(MonitorOptions chosen)
     : CDialog(kMonitorDialogId, nullptr), appIcon(AfxLoadIcon(kApplicationIconId)),
       options(std::move(chosen)),
       features(std::make_unique<WindowFeatures>(FeatureOwner{
-          this, [this] { return ServerInFields(); }, [this] { return standingsServer; }}))
+          this, [this] { return ServerInFields(); }, [this] { return standingsServer; },
+          [this] { return options.queryLocalPort; },
+          [this](unsigned port) { SetQueryLocalPort(port); }}))
 {
     if (!options.hostResolver)
         options.hostResolver = MakeSystemHostResolver();

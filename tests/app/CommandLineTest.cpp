@@ -112,10 +112,12 @@ TEST(MonitorCommandLine, AlertsAreChosenOnlyWhenGiven)
     }
 }
 
-TEST(MonitorCommandLine, MatchBarIsShownForTheRunOnlyWhenGiven)
+TEST(MonitorCommandLine, MatchBarAndAnyPortAreForTheRunOnlyWhenGiven)
 {
     EXPECT_FALSE(ParseMonitorCommandLine({"h:27500", "--watch"})->matchBar);
     EXPECT_TRUE(ParseMonitorCommandLine({"--match-bar", "h:27500"})->matchBar);
+    EXPECT_FALSE(ParseMonitorCommandLine({"h:27500", "--watch"})->anyPort);
+    EXPECT_TRUE(ParseMonitorCommandLine({"h:27500", "--any-port", "--watch"})->anyPort);
 }
 
 TEST(MonitorCommandLine, TeamModeIsChosenOnlyWhenGiven)

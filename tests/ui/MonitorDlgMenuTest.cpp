@@ -102,7 +102,8 @@ TEST_F(MonitorMenus, EachListOffersItsEntriesByMouseAndKeyboard)
 {
     const std::vector<UINT> playerEntries{
         kCopyStandingsCommand, kCopyAddressCommand, kCopyFinalResultCommand, 0,
-        kAlertsCommand,        kRecordMatchCommand, kTimelineCommand,        kMatchBarCommand};
+        kAlertsCommand,        kRecordMatchCommand, kTimelineCommand,        kMatchBarCommand,
+        kQueryPortCommand};
     const std::vector<UINT> infoEntries{kCopyStandingsCommand, kCopyAddressCommand,
                                         kCopyFinalResultCommand};
     EXPECT_EQ(ContextMenuOf(kPlayerListId, RightClick), playerEntries);

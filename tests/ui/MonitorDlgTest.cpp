@@ -134,6 +134,7 @@ TEST_F(MonitorDialog, SystemMenuHasTheAboutEntryThenTheWindowsCommands)
         {kRecordMatchCommand, "R&ecord Match..."},
         {kTimelineCommand, "&Timeline"},
         {kMatchBarCommand, "Match &Bar"},
+        {kQueryPortCommand, "&Query From Port 27000"},
     };
     EXPECT_EQ(entries, expected);
 }

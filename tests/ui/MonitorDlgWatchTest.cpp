@@ -5,6 +5,7 @@
 #include "StatusTestSupport.h" // PrintTo(PlayerEntry)
 #include "WatchCycleFixture.h"
 #include "status/StatusWireFormat.h"
+#include "ui/features/WindowChoices.h"
 
 #include <QElapsedTimer>
 #include <QSettings>
@@ -134,6 +135,31 @@ TEST_F(WatchCycle, TheMatchBarAsksTheExtendedStatusInEveryMode)
     ASSERT_TRUE(WaitForReplies(1));
     EXPECT_EQ(Seam(dialog).playerList.GetItemCount(), 1) << "no spectator row in Skin mode";
     ChooseWindowMenuEntry(dialog, kMatchBarCommand);
+}
+
+// Unchecked, "Query From Port 27000" has each query leave a free port, so a watch goes on while
+// another program holds 27000; checked again, the queries leave 27000.
+TEST_F(WatchCycle, QueryFromPort27000UncheckedLeavesAFreePort)
+{
+    QTemporaryDir settings; // the choice is kept: in a settings file of the test's own
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    dialog.SetQueryLocalPort(kQueryLocalPort);
+    EXPECT_TRUE(WindowMenuEntryChecked(dialog, kQueryPortCommand));
+    ChooseWindowMenuEntry(dialog, kQueryPortCommand);
+    EXPECT_FALSE(WindowMenuEntryChecked(dialog, kQueryPortCommand));
+    EXPECT_EQ(dialog.Options().queryLocalPort, 0u);
+    EXPECT_FALSE(LoadQueryFromPort27000Choice());
+
+    const PortHolder otherProgram(kQueryLocalPort); // held if it was free
+    ScriptedUdpPeer peer;
+    WatchServer("127.0.0.1", peer.Port());
+    ASSERT_THAT(boxes.Texts(), testing::IsEmpty());
+    ASSERT_TRUE(RunUntil([&] { return peer.Received().size() == 1; }));
+    EXPECT_NE(peer.Received()[0].fromPort, kQueryLocalPort);
+
+    ChooseWindowMenuEntry(dialog, kQueryPortCommand);
+    EXPECT_EQ(dialog.Options().queryLocalPort, kQueryLocalPort);
+    EXPECT_TRUE(LoadQueryFromPort27000Choice());
 }
 
 TEST_F(WatchCycle, RefreshBelowFiveChangesNothing)

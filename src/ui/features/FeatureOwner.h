@@ -20,4 +20,8 @@ struct FeatureOwner
     std::function<std::optional<WatchedServer>()> serverInFields;
     // Where the standings on screen came from; nothing while none are shown.
     std::function<std::optional<WatchedServer>()> shownServer;
+    // The local port the queries leave from (0: a free one), and a change of it for the next
+    // query.
+    std::function<unsigned()> queryLocalPort;
+    std::function<void(unsigned)> setQueryLocalPort;
 };

@@ -3,9 +3,9 @@
 #include "ui/features/MatchFeature.h"
 
 #include "framework/Wnd.h"
-#include "ui/features/MatchBarSettings.h"
 #include "ui/features/MatchBarText.h"
 #include "ui/features/StandingsClipboard.h"
+#include "ui/features/WindowChoices.h"
 
 #include <QClipboard>
 #include <QFontMetrics>

@@ -24,10 +24,9 @@ constexpr WindowCommand kCopyCommands[] = {
 };
 
 constexpr WindowCommand kFeatureCommands[] = {
-    {kAlertsCommand, kAlertsTextId},
-    {kRecordMatchCommand, kRecordMatchTextId},
-    {kTimelineCommand, kTimelineTextId},
-    {kMatchBarCommand, kMatchBarTextId},
+    {kAlertsCommand, kAlertsTextId},       {kRecordMatchCommand, kRecordMatchTextId},
+    {kTimelineCommand, kTimelineTextId},   {kMatchBarCommand, kMatchBarTextId},
+    {kQueryPortCommand, kQueryPortTextId},
 };
 
 // A group after other entries is set apart from them by a separator.
@@ -58,6 +57,7 @@ void WindowFeatures::UpdateCommands(CMenu& menu) const
     menu.EnableMenuItem(kCopyFinalResultCommand, match.CanCopyFinalResult());
     menu.CheckMenuItem(kRecordMatchCommand, record.IsRecording());
     menu.CheckMenuItem(kMatchBarCommand, match.BarShown());
+    menu.CheckMenuItem(kQueryPortCommand, queryPort.FromPort27000());
 }
 
 bool WindowFeatures::RunCommand(UINT command)
@@ -83,6 +83,9 @@ bool WindowFeatures::RunCommand(UINT command)
         return true;
     case kMatchBarCommand:
         match.ToggleBar();
+        return true;
+    case kQueryPortCommand:
+        queryPort.Toggle();
         return true;
     default:
         return false;

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // WindowFeatures: the hub of what the window does beyond the described dialog: sharing, match
-// recording, the timeline, alerts and the match bar. It adds their entries to the window menu and
-// the lists' context menus, runs their commands, and hands each the shown reply once per shown
-// reply. The dialog holds one and sees it through this header only. GUI thread only.
+// recording, the timeline, alerts, the match bar and the query's local port. It adds their entries
+// to the window menu and the lists' context menus, runs their commands, and hands each the shown
+// reply once per shown reply. The dialog holds one and sees it through this header only. GUI thread
+// only.
 #pragma once
 
 #include "framework/Menu.h"
@@ -10,6 +11,7 @@
 #include "ui/features/AlertsFeature.h"
 #include "ui/features/FeatureOwner.h"
 #include "ui/features/MatchFeature.h"
+#include "ui/features/QueryPortFeature.h"
 #include "ui/features/RecordFeature.h"
 #include "ui/features/ShareFeature.h"
 #include "ui/features/TimelineFeature.h"
@@ -62,5 +64,6 @@ private:
     TimelineFeature timeline{owner};
     AlertsFeature alerts{owner};
     MatchFeature match{owner};
+    QueryPortFeature queryPort{owner};
     std::unique_ptr<CMenu> contextMenu; // built anew at each request
 };

@@ -10,8 +10,8 @@
 #include "res/ResourceIds.h"
 #include "status/StatusWireFormat.h"
 #include "ui/MonitorDlg.h"
-#include "ui/features/MatchBarSettings.h"
 #include "ui/features/MatchBarText.h"
+#include "ui/features/WindowChoices.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
