@@ -42,8 +42,24 @@ std::optional<TeamTexts> TeamTextsToFill(const TeamTexts& fields,
                                       [](const std::string& text) { return text.empty(); });
     if (!allEmpty) {
         const bool untouched = lastFilled && fields == *lastFilled;
-        if (!untouched || std::any_of(fields.begin(), fields.end(), isServerTeam))
+        if (!untouched)
             return std::nullopt;
+        if (std::any_of(fields.begin(), fields.end(), isServerTeam)) {
+            // The same match: a team that came after the filling (players join one by one)
+            // takes a field the filling left empty; the filled ones stay where they are.
+            TeamTexts grown = fields;
+            bool added = false;
+            for (const std::string& team : teams) {
+                if (std::find(grown.begin(), grown.end(), team) != grown.end())
+                    continue;
+                const auto free = std::find(grown.begin(), grown.end(), std::string());
+                if (free == grown.end())
+                    break;
+                *free = team;
+                added = true;
+            }
+            return added ? std::optional(grown) : std::nullopt;
+        }
     }
     TeamTexts filled;
     std::copy_n(teams.begin(), std::min(teams.size(), filled.size()), filled.begin());

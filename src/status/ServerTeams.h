@@ -22,6 +22,9 @@ std::vector<std::string> ServerTeams(const StatusModel& model);
 // - the same when `lastFilled` is the set this rule last gave, the fields still equal it (nobody
 //   has typed since) and none of its non-empty texts is a server team any more (a match of other
 //   teams began);
+// - while the fields still equal `lastFilled` and one of its texts is a server team, the server
+//   teams it lacks in its empty fields, in order (players join one by one: the first reply may
+//   carry one team only);
 // - nothing otherwise: texts a person typed are never replaced.
 std::optional<TeamTexts> TeamTextsToFill(const TeamTexts& fields,
                                          const std::optional<TeamTexts>& lastFilled,

@@ -306,7 +306,8 @@ TEST(OnlineQueryTest, WatchByTeamWithoutTextsTakesEachMatchsTeams)
     const std::vector<std::string> replies{
         reply({{12, "red"}, {7, "blue"}, {5, "red"}}),
         reply({{3, "ice"}, {4, "gold"}, {6, "gold"}}),
-        reply({{2, "ice"}, {1, "zed"}, {8, "ice"}}), // ice plays on: gold and ice kept
+        // ice plays on: gold and ice kept where they are, zed takes the field left empty
+        reply({{2, "ice"}, {1, "zed"}, {8, "ice"}}),
     };
     // Without the fence each query is one datagram. The next reply goes in once a query has
     // been answered, well before the next one comes.
@@ -338,9 +339,9 @@ TEST(OnlineQueryTest, WatchByTeamWithoutTextsTakesEachMatchsTeams)
         teams.push_back(document["teams"]["texts"]);
         totals.push_back(document["standings"]["totals"]["teamTotal"]);
     }
-    EXPECT_EQ(teams,
-              (std::vector<json>{{"red", "blue", ""}, {"gold", "ice", ""}, {"gold", "ice", ""}}));
-    EXPECT_EQ(totals, (std::vector<json>{{17, 7, 0}, {10, 3, 0}, {0, 10, 0}}));
+    EXPECT_EQ(teams, (std::vector<json>{
+                         {"red", "blue", ""}, {"gold", "ice", ""}, {"gold", "ice", "zed"}}));
+    EXPECT_EQ(totals, (std::vector<json>{{17, 7, 0}, {10, 3, 0}, {0, 10, 1}}));
 }
 
 TEST(OnlineQueryTest, TeamModeTeamNeedsTheExtendedReply)
