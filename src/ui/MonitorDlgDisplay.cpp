@@ -119,7 +119,7 @@ void CMonitorDlg::RefreshDisplay()
         if (ShownTeamMode() != TeamMode::Team)
             break;
         const int index = playerList.GetItemCount();
-        InsertClientRow(playerList, index, spectator, "spec");
+        InsertClientRow(playerList, index, spectator, "Spect.");
         playerList.SetItemLook(index, RowLook::Dimmed, "spectator");
         rowUserIds.push_back(spectator.userId);
     }

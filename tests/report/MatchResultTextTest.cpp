@@ -113,7 +113,7 @@ TEST(MatchResultTextTest, JsonHoldsTheKindTimeTeamsTotalsAndPlayersByFrags)
     const TeamTexts texts{"red", "blue", "g\xf6ld"};
     const std::string extended = kHead + "1 7 5 20 \"\xe1\" \"base\" 4 4 \"red\" \"h\"\n"
                                          "2 9 9 20 \"b\\\" \"red\" 4 4 \"\" \"b\"\n"
-                                         "3 S 70 25 \"spec\" \"\" 0 0 \"red\" \"h\"\n";
+                                         "3 S 70 25 \"watcher\" \"\" 0 0 \"red\" \"h\"\n";
     const ReplyMatchResult result = ResultOf(extended, TeamMode::Team, texts,
                                              MatchResultKind::LastSeen, StatusLayout::Extended);
     JsonLine line;

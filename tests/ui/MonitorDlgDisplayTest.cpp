@@ -449,8 +449,8 @@ TEST_F(TeamModeDisplay, EmptyFieldsTakeTheServersTeamsAndTotalByThem)
 
     // Players by frags, the bot marked; the spectators after them, greyed, with no frags.
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Cid", "25"}, {"Ann", "20"},   {"Bob", "15"},  {"Frogbot (bot)", "9"},
-        {"Dee", "3"},  {"Eve", "spec"}, {"Fay", "spec"}};
+        {"Cid", "25"}, {"Ann", "20"},     {"Bob", "15"},    {"Frogbot (bot)", "9"},
+        {"Dee", "3"},  {"Eve", "Spect."}, {"Fay", "Spect."}};
     CListCtrl& list = Seam(dialog).playerList;
     ASSERT_EQ(list.GetItemCount(), static_cast<int>(expected.size()));
     for (int row = 0; row < list.GetItemCount(); ++row) {
