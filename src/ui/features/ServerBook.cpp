@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The book in the settings file: servers/<segment>/address, hostname, players, maxClients,
-// lastWatched (ISO 8601 UTC with milliseconds), favourite ("true"), and teams/mode ("color",
-// "skin" or "team"), teams/color1..3, teams/skin1..3, teams/team1..3.
+// lastWatched (ISO 8601 UTC with milliseconds), favourite ("true" or "false"), and teams/mode
+// ("color", "skin" or "team"), teams/color1..3, teams/skin1..3, teams/team1..3.
 //
 // Each write is one QSettings sync, which is what keeps the file whole and the windows' changes
 // apart: under a lock file beside it, QSettings reads the file again if another process changed

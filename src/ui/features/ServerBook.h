@@ -3,7 +3,8 @@
 // last and its team setup, kept in the user's settings file (UserSettings.h), one group per
 // server under servers/. The book holds nothing itself: every call reads the file afresh and a
 // write touches only its own keys, so the windows of the program see and keep each other's
-// changes. What cannot be read from a damaged or hand-edited file reads as its default.
+// changes. What cannot be read from a damaged or hand-edited file reads as its default. Texts
+// are kept as UTF-8: bytes that are not UTF-8 come back as U+FFFD (names come back exactly).
 #pragma once
 
 #include "status/TeamMode.h"

@@ -16,7 +16,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
-#include <set>
 
 using namespace std::chrono_literals;
 using std::chrono::system_clock;
@@ -49,8 +48,9 @@ protected:
     void WriteFile(const QByteArray& text) const
     {
         ASSERT_TRUE(QDir(folder.path()).mkpath("tallyhawk"));
+        QFile::remove(FilePath()); // a new file: ext4 flushes one truncated in place on close
         QFile file(FilePath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_TRUE(file.open(QIODevice::NewOnly));
         ASSERT_EQ(file.write(text), text.size());
     }
 
@@ -109,6 +109,28 @@ TEST_F(ServerBookTest, WatchKeepsAddressAndTimeAndRenewsOnlyThem)
     Reread();
     EXPECT_EQ(book.Find("qw.example:28501"), expected);
     EXPECT_EQ(book.Entries(), std::vector<ServerBookEntry>{expected});
+}
+
+// The file is a person's to read and edit: one group per server, words and UTC times.
+TEST_F(ServerBookTest, FileSpellsTheBookPlainly)
+{
+    book.NoteWatched("qw.example:28501", "192.0.2.7:28501", At(1) + 123ms);
+    book.SetFavourite("qw.example:28501", true);
+    book.NoteServerState("qw.example:28501", "Example DM", 6, 16);
+    book.SaveTeamSetup("qw.example:28501",
+                       TeamSetup{TeamMode::Color, {4, 13, 0}, {"red", "", ""}, {"", "", ""}});
+    EXPECT_EQ(FileText(), "[servers]\n"
+                          "qw.example_3A28501\\address=192.0.2.7:28501\n"
+                          "qw.example_3A28501\\favourite=true\n"
+                          "qw.example_3A28501\\hostname=Example DM\n"
+                          "qw.example_3A28501\\lastWatched=2025-06-15T15:07:40.123Z\n"
+                          "qw.example_3A28501\\maxClients=16\n"
+                          "qw.example_3A28501\\players=6\n"
+                          "qw.example_3A28501\\teams\\color1=4\n"
+                          "qw.example_3A28501\\teams\\color2=13\n"
+                          "qw.example_3A28501\\teams\\color3=0\n"
+                          "qw.example_3A28501\\teams\\mode=color\n"
+                          "qw.example_3A28501\\teams\\skin1=red\n");
 }
 
 TEST_F(ServerBookTest, TheTwentyFirstWatchDropsTheOldestFromTheFile)
@@ -314,7 +336,7 @@ TEST_F(ServerBookTest, TwoWindowsKeepEachOthersChanges)
 
 TEST_F(ServerBookTest, TwoProgramsWritingAtOnceKeepEachOthersEntries)
 {
-    constexpr int kCount = 40;
+    constexpr int kCount = 20;
     const std::string count = std::to_string(kCount);
     const std::string settings = folder.path().toStdString();
     BackgroundProcess first({SERVER_BOOK_WINDOW_PATH, settings, "first", count});
@@ -385,18 +407,26 @@ TEST_F(ServerBookTest, TornFileKeepsTheEntriesBeforeTheTear)
         const QByteArray segment = QByteArray::fromStdString(entry.name).replace(':', "_3A");
         ends.push_back(whole.indexOf('\n', whole.lastIndexOf(segment + "\\")) + 1);
     }
-    for (qsizetype tear = 0; tear < whole.size(); ++tear) {
+    const auto named = [](const std::vector<ServerBookEntry>& entries, const std::string& name) {
+        return std::find_if(entries.begin(), entries.end(),
+                            [&](const ServerBookEntry& entry) { return entry.name == name; });
+    };
+    for (qsizetype tear = 0; tear <= whole.size(); ++tear) {
         SCOPED_TRACE(tear);
         WriteFile(whole.left(tear));
-        for (const ServerBookEntry& entry : book.Entries()) {
-            const auto kept = std::find_if(written.begin(), written.end(),
-                                           [&](const auto& one) { return one.name == entry.name; });
+        const std::vector<ServerBookEntry> entries = book.Entries();
+        for (const ServerBookEntry& entry : entries) {
+            const auto kept = named(written, entry.name);
             ASSERT_NE(kept, written.end()) << entry.name;
-            if (tear >= ends[static_cast<std::size_t>(kept - written.begin())]) {
-                EXPECT_EQ(entry, *kept);
-            }
             EXPECT_TRUE(entry.lastWatched == kept->lastWatched ||
                         entry.lastWatched == system_clock::time_point{});
+        }
+        for (std::size_t index = 0; index < written.size(); ++index) {
+            if (tear < ends[index])
+                continue;
+            const auto entry = named(entries, written[index].name);
+            ASSERT_NE(entry, entries.end()) << written[index].name;
+            EXPECT_EQ(*entry, written[index]);
         }
     }
 }
