@@ -245,21 +245,14 @@ std::vector<Listed> ListInOrder(QSettings& settings)
     return listed;
 }
 
-// Gives `key` the text, or takes the key away for none, unless the file holds that already;
-// true when it changed. Comparing the text as the file keeps it makes a repeated call write
-// nothing, whatever the text.
-bool Put(QSettings& settings, const QString& key, const std::optional<QString>& text)
+// Gives `key` the text, or takes the key away for none, unless the file holds that already.
+// Comparing the text as the file keeps it makes a repeated call write nothing, whatever the text.
+void Put(QSettings& settings, const QString& key, const std::optional<QString>& text)
 {
-    if (!text) {
-        if (!settings.contains(key))
-            return false;
-        settings.remove(key);
-        return true;
-    }
-    if (settings.contains(key) && settings.value(key).toString() == *text)
-        return false;
-    settings.setValue(key, *text);
-    return true;
+    if (!text)
+        settings.remove(key); // nothing to write when the key is not there
+    else if (!settings.contains(key) || settings.value(key).toString() != *text)
+        settings.setValue(key, *text);
 }
 
 // Drops the oldest non-favourites beyond the limit, keeping `watched` whatever its time.
