@@ -22,6 +22,7 @@ inline constexpr unsigned kTimelineCommand = 96;
 inline constexpr unsigned kMatchBarCommand = 112;
 inline constexpr unsigned kCopyFinalResultCommand = 128;
 inline constexpr unsigned kQueryPortCommand = 144;
+inline constexpr unsigned kServersCommand = 160;
 inline constexpr unsigned kCopyStandingsTextId = 104;   // "C&opy Standings"
 inline constexpr unsigned kCopyAddressTextId = 105;     // "Copy Server A&ddress"
 inline constexpr unsigned kAlertsTextId = 106;          // "A&lerts..."
@@ -30,6 +31,7 @@ inline constexpr unsigned kTimelineTextId = 108;        // "&Timeline"
 inline constexpr unsigned kMatchBarTextId = 109;        // "Match &Bar"
 inline constexpr unsigned kCopyFinalResultTextId = 110; // "Copy &Final Result"
 inline constexpr unsigned kQueryPortTextId = 111;       // "&Query From Port 27000"
+inline constexpr unsigned kServersTextId = 112;         // "Ser&vers...\tCtrl+O"
 
 // Controls of the monitor dialog.
 inline constexpr int kAboutButtonId = 100;
@@ -69,3 +71,12 @@ inline constexpr int kAlertPlayersEditId = 1204;
 inline constexpr int kAlertFullCheckId = 1205;
 inline constexpr int kAlertMatchStartCheckId = 1206;
 inline constexpr int kAlertMatchEndCheckId = 1207;
+
+// The Servers dialog: a server to open, what became of the last try, and the recent and favourite
+// servers.
+inline constexpr int kServersDialogId = 130;
+inline constexpr int kServerAddressEditId = 1301;
+inline constexpr int kServersStatusId = 1302;
+inline constexpr int kServerListId = 1303;
+inline constexpr int kFavouriteButtonId = 1304;
+inline constexpr int kRemoveServerButtonId = 1305;

@@ -5,8 +5,6 @@
 
 #include "app/ExitStatus.h"
 #include "res/Version.h"
-#include "status/ServerAddressText.h"
-#include "ui/MonitorDlg.h"
 
 #include <CLI/CLI.hpp>
 #include <string_view>
@@ -95,20 +93,13 @@ Result<std::vector<std::string>> WithoutQtOptions(const std::vector<std::string>
     return ours;
 }
 
-// HOST[:PORT] with the host held to what the host edit takes; an error text when refused.
+// The server as the window reads it; an error text when refused.
 std::string FillServer(const std::string& text, MonitorCommandLine* options)
 {
-    const Result<ServerAddressText, ServerAddressError> split = SplitServerAddress(text);
-    if (!split) {
-        if (split.Error().fault == ServerAddressFault::BadPort)
-            return "the port is not a number from 1 to 65535: " + split.Error().portText;
-        return "the server has no host: " + text;
-    }
-    if (split->host.size() > static_cast<std::size_t>(kMaxHostLength))
-        return "the host is longer than " + std::to_string(kMaxHostLength) +
-               " characters: " + split->host;
-    options->host = split->host;
-    options->port = split->port;
+    Result<ServerToOpen> server = ReadServerToOpen(text);
+    if (!server)
+        return server.Error();
+    options->server = std::move(*server);
     return {};
 }
 
@@ -128,8 +119,9 @@ ParseMonitorCommandLine(const std::vector<std::string>& arguments)
     CLI::App app{"Watches one QuakeWorld server during a match and shows its standings.",
                  "tallyhawk"};
     app.add_option("server", server,
-                   "fills the host and port fields (the port list's 27000 if none)")
-        ->type_name("HOST[:PORT]");
+                   "opens the server: a name or IPv4 address, HOST:PORT or qw://HOST:PORT (port "
+                   "27500 if none)")
+        ->type_name("SERVER");
     app.add_flag("--watch", options.watch, "press \"Watch Server\" once the window is up");
     std::vector<std::string> alertNames;
     app.add_option("--alert", alertNames,
@@ -160,10 +152,8 @@ ParseMonitorCommandLine(const std::vector<std::string>& arguments)
     std::string error;
     try {
         app.parse(reversed);
-        if (!server.empty())
+        if (app.count("server") > 0)
             error = FillServer(server, &options);
-        else if (app.count("server") > 0)
-            error = "the server is empty";
         if (!teamModeName.empty())
             options.teamMode = teamModeName == "color"  ? TeamMode::Color
                                : teamModeName == "team" ? TeamMode::Team

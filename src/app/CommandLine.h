@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The window's command line: tallyhawk [HOST[:PORT]] [--watch] [--alert EVENT]...
+// The window's command line: tallyhawk [SERVER] [--watch] [--alert EVENT]...
 // [--team-mode MODE] [--match-bar] [--any-port] [--help] [--version], among Qt's
 // own options (-style, -platform, -reverse, …), which are left for QApplication. Parsed before
 // any window exists, so that --help, --version and a refused argument need no display.
@@ -8,6 +8,7 @@
 #include "status/Result.h"
 #include "status/TeamMode.h"
 #include "status/WatchEvent.h"
+#include "ui/ServerToOpen.h"
 
 #include <cstdint>
 #include <optional>
@@ -16,9 +17,10 @@
 
 struct MonitorCommandLine
 {
-    std::optional<std::string> host;   // fills the host edit, at most 15 characters
-    std::optional<std::uint16_t> port; // fills the port combo; without it the combo keeps 27000
-    bool watch = false;                // presses "Watch Server" once the window is up
+    // The server to open, in any form ReadServerToOpen takes; none given: the fields keep their
+    // start values.
+    std::optional<ServerToOpen> server;
+    bool watch = false; // presses "Watch Server" once the window is up
     // The alerts of this run, chosen as the Alerts dialog would but not kept; none given: the
     // kept choice.
     std::optional<EventSelection> alerts;

@@ -24,9 +24,13 @@ namespace {
 // `scope` ends the pending press if the dialog never runs its loop.
 void ApplyCommandLine(const MonitorCommandLine& commandLine, CMonitorDlg& dialog, QObject& scope)
 {
-    dialog.SetServer(commandLine.host, commandLine.port
-                                           ? std::optional(std::to_string(*commandLine.port))
-                                           : std::nullopt);
+    const std::optional<ServerToOpen>& server = commandLine.server;
+    // A host that fits the field goes in as typed; a longer name is looked up once the window
+    // shows, and the field takes its address.
+    const bool opensLater =
+        server && server->host.size() > static_cast<std::size_t>(kMaxHostLength);
+    if (server && !opensLater)
+        dialog.SetServer(server->host, std::to_string(server->port));
     dialog.ChooseAlerts(commandLine.alerts ? *commandLine.alerts : LoadAlertChoice());
     if (commandLine.teamMode)
         dialog.ChooseTeamMode(*commandLine.teamMode);
@@ -35,7 +39,11 @@ void ApplyCommandLine(const MonitorCommandLine& commandLine, CMonitorDlg& dialog
     // Port 0: the system picks a free one for each query.
     if (commandLine.anyPort || !LoadQueryFromPort27000Choice())
         dialog.SetQueryLocalPort(0);
-    if (commandLine.watch) {
+    if (opensLater) {
+        QTimer::singleShot(0, &scope, [&dialog, server = *server, watch = commandLine.watch] {
+            dialog.OpenServer(server, watch);
+        });
+    } else if (commandLine.watch) {
         // Runs inside the dialog's modal loop, after its initialisation.
         QTimer::singleShot(0, &scope, [&dialog] {
             auto* button = qobject_cast<QAbstractButton*>(dialog.GetDlgItemWidget(kWatchButtonId));

@@ -20,6 +20,7 @@
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -76,6 +77,49 @@ void ForwardContextMenu(CWnd& target, QAbstractItemView* list)
         const QRect row = list->visualRect(list->currentIndex());
         emit list->customContextMenuRequested(row.isValid() ? row.bottomLeft() : QPoint(0, 0));
     });
+}
+
+// Sends a list view's notification to the dialog as WM_NOTIFY.
+void NotifyFromList(CWnd& target, const QWidget& list, NMHDR& header)
+{
+    header.idFrom = static_cast<std::uintptr_t>(ControlIdOf(list).value_or(IDC_STATIC));
+    target.SendMessage(WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+}
+
+// A list view's key presses that the native one reports as LVN_KEYDOWN: Delete and Insert, the
+// keys a list of things to remove or add is used with. The list handles them as before.
+class ListKeyFilter : public QObject
+{
+public:
+    ListKeyFilter(CWnd& target, QWidget* list) : QObject(list), target(target) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Delete && key != Qt::Key_Insert)
+            return false;
+        NMLVKEYDOWN keyDown;
+        keyDown.hdr.code = LVN_KEYDOWN;
+        keyDown.wVKey = key == Qt::Key_Delete ? VK_DELETE : VK_INSERT;
+        NotifyFromList(target, *static_cast<QWidget*>(watched), keyDown.hdr);
+        return false;
+    }
+
+private:
+    CWnd& target;
+};
+
+// A double click on a row sends NM_DBLCLK; keys go through ListKeyFilter.
+void ForwardListNotifications(CWnd& target, QAbstractItemView* list)
+{
+    QObject::connect(list, &QAbstractItemView::doubleClicked, list, [&target, list] {
+        NMHDR header;
+        header.code = NM_DBLCLK;
+        NotifyFromList(target, *list, header);
+    });
+    list->installEventFilter(new ListKeyFilter(target, list));
 }
 
 // Automatic radio buttons: a click turns the button on and the others of its group off.
@@ -173,6 +217,7 @@ QWidget* MakeWidget(const ControlTemplate& control, DialogBaseUnits base, QWidge
                                    ? QAbstractItemView::SingleSelection
                                    : QAbstractItemView::ExtendedSelection);
         ForwardContextMenu(target, view);
+        ForwardListNotifications(target, view);
         return view;
     }
     }

@@ -13,6 +13,12 @@ bool RouteMessage(const MessageMap& map, CMessageTarget& target, UINT message, W
                 (route.notifyCode != HIWORD(wParam) ||
                  static_cast<std::uint16_t>(route.controlId) != LOWORD(wParam)))
                 continue;
+            if (message == WM_NOTIFY) {
+                const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+                if (header == nullptr || route.notifyCode != header->code ||
+                    static_cast<std::uintptr_t>(route.controlId) != header->idFrom)
+                    continue;
+            }
             *result = route.invoke(target, wParam, lParam);
             return true;
         }

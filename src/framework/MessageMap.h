@@ -17,8 +17,8 @@ class QPoint;
 struct MessageRoute
 {
     UINT message = 0;
-    UINT notifyCode = 0; // WM_COMMAND only
-    int controlId = 0;   // WM_COMMAND only
+    UINT notifyCode = 0; // WM_COMMAND and WM_NOTIFY only
+    int controlId = 0;   // WM_COMMAND and WM_NOTIFY only
     LRESULT (*invoke)(CMessageTarget& target, WPARAM wParam, LPARAM lParam) = nullptr;
 };
 
@@ -63,6 +63,10 @@ template <auto Handler> LRESULT Invoke(CMessageTarget& receiver, WPARAM wParam, 
         // WM_CONTEXTMENU: the control asked for and where the menu opens, on the screen.
         (target.*Handler)(static_cast<int>(wParam), *reinterpret_cast<const QPoint*>(lParam));
         return 0;
+    } else if constexpr (std::is_same_v<HandlerType, void (Class::*)(const NMHDR&)>) {
+        // WM_NOTIFY: the header, which a notification's own structure begins with.
+        (target.*Handler)(*reinterpret_cast<const NMHDR*>(lParam));
+        return 0;
     } else {
         static_assert(std::is_same_v<HandlerType, LRESULT (Class::*)(WPARAM, LPARAM)>,
                       "unsupported message handler signature");
@@ -82,6 +86,13 @@ template <auto Handler> constexpr MessageRoute OnMessage(UINT message)
 template <auto Handler> constexpr MessageRoute OnNotify(UINT notifyCode, int controlId)
 {
     return {WM_COMMAND, notifyCode, controlId, &message_map_detail::Invoke<Handler>};
+}
+
+// A notification of one control sent as WM_NOTIFY (a list view's NM_DBLCLK, LVN_KEYDOWN) to a
+// handler taking the NMHDR.
+template <auto Handler> constexpr MessageRoute OnControlNotify(UINT notifyCode, int controlId)
+{
+    return {WM_NOTIFY, notifyCode, controlId, &message_map_detail::Invoke<Handler>};
 }
 
 // A command (WM_COMMAND from a menu, an accelerator or the keyboard: no control) to a handler.

@@ -24,6 +24,13 @@ std::optional<in_addr> NumericIpv4(const std::string& host)
     return address;
 }
 
+std::string DottedIpv4(const in_addr& address)
+{
+    char text[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &address, text, sizeof text);
+    return text;
+}
+
 HostLookupAnswer LookUpIpv4(const std::string& host)
 {
     if (const std::optional<in_addr> numeric = NumericIpv4(host))

@@ -25,6 +25,9 @@ struct HostLookupAnswer
 // A numeric IPv4 host in any form inet_aton takes ("10.1.2.3", "127.1"): never asks a resolver.
 std::optional<in_addr> NumericIpv4(const std::string& host);
 
+// "10.1.2.3": the dotted text of an IPv4 address.
+std::string DottedIpv4(const in_addr& address);
+
 // Numeric at once, else the first IPv4 address getaddrinfo gives. Blocks for as long as the
 // resolver takes.
 HostLookupAnswer LookUpIpv4(const std::string& host);

@@ -34,6 +34,7 @@ inline constexpr UINT WM_CLOSE = 0x0010;
 inline constexpr UINT WM_CTLCOLOR = 0x0019; // the single entry for all control-colour messages
 inline constexpr UINT WM_ICONERASEBKGND = 0x0027; // wParam = the paint context (CPaintDC*)
 inline constexpr UINT WM_QUERYDRAGICON = 0x0037;
+inline constexpr UINT WM_NOTIFY = 0x004E; // wParam = control id, lParam = const NMHDR*
 inline constexpr UINT WM_CONTEXTMENU =
     0x007B;                                // wParam = control id, lParam = const QPoint* (global)
 inline constexpr UINT WM_COMMAND = 0x0111; // wParam = MAKELONG(control id, notification code)
@@ -46,6 +47,24 @@ inline constexpr UINT BN_CLICKED = 0;
 inline constexpr UINT EN_SETFOCUS = 0x0100;
 inline constexpr UINT EN_KILLFOCUS = 0x0200;
 inline constexpr UINT EN_CHANGE = 0x0300;
+
+// WM_NOTIFY's header, and the notifications of list views that the framework sends with it.
+struct NMHDR
+{
+    std::uintptr_t idFrom = 0; // the control's identifier
+    UINT code = 0;
+};
+inline constexpr UINT NM_DBLCLK = static_cast<UINT>(-3);     // a double click on a row
+inline constexpr UINT LVN_KEYDOWN = static_cast<UINT>(-155); // lParam = const NMLVKEYDOWN*
+struct NMLVKEYDOWN
+{
+    NMHDR hdr;
+    std::uint16_t wVKey = 0; // the virtual key
+    UINT flags = 0;
+};
+// Virtual keys a list view reports in LVN_KEYDOWN.
+inline constexpr std::uint16_t VK_INSERT = 0x2D;
+inline constexpr std::uint16_t VK_DELETE = 0x2E;
 
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;

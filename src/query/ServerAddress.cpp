@@ -64,8 +64,9 @@ std::optional<ReplyFailure> CheckIpv6Host(const std::string& host, Brackets brac
 
 } // namespace
 
-Result<ServerAddress, ReplyFailure> ParseServerAddress(const std::string& text)
+Result<ServerAddress, ReplyFailure> ParseServerAddress(const std::string& given)
 {
+    const std::string text(ServerAddressInText(given));
     if (text.starts_with('[')) {
         const std::size_t closing = text.find(']');
         if (closing == std::string::npos)

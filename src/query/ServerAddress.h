@@ -15,7 +15,8 @@ struct ServerAddress
     std::uint16_t port = 0;
 };
 
-// HOST, HOST:PORT, [HOST] and [HOST]:PORT, where the brackets hold an IPv6 address (or any host),
+// HOST, HOST:PORT, [HOST] and [HOST]:PORT, also as a qw:// link and with blanks around
+// (ServerAddressInText), where the brackets hold an IPv6 address (or any host),
 // and a bare IPv6 address ("::1"): a text with two colons or more is all host, never a port.
 // Without a port the port is kDefaultServerPort. A port that is not a decimal number from 1 to
 // 65535 fails with ExitCode::PortOutOfRange, an empty host or a bracket left open with

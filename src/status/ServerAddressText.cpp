@@ -2,7 +2,36 @@
 // HOST[:PORT] split at the last colon, the port held to 1 to 65535.
 #include "status/ServerAddressText.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+
+namespace {
+
+constexpr std::string_view kBlanks = " \t\r\n\f\v";
+constexpr std::string_view kLinkScheme = "qw://";
+
+bool StartsWithScheme(std::string_view text)
+{
+    return text.size() >= kLinkScheme.size() &&
+           std::equal(kLinkScheme.begin(), kLinkScheme.end(), text.begin(), [](char a, char b) {
+               return a == std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+} // namespace
+
+std::string_view ServerAddressInText(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos)
+        return {};
+    text = text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+    if (!StartsWithScheme(text))
+        return text;
+    text.remove_prefix(kLinkScheme.size());
+    return text.substr(0, text.find('/'));
+}
 
 Result<ServerAddressText, ServerAddressError> SplitServerAddress(std::string_view text)
 {

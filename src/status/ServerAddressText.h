@@ -29,6 +29,12 @@ struct ServerAddressError
     std::string portText; // what followed the colon, for BadPort; empty for NoHost
 };
 
+// The address a server's text holds as players paste it: blanks (spaces, tabs, line ends) around
+// it taken off, and of a qw:// link (the scheme in any case) the scheme and everything from the
+// first '/' after the address on ("qw://host:28501/observe" -> "host:28501"). Any other text is
+// returned as it stands, for SplitServerAddress or an IPv6 reading to judge.
+std::string_view ServerAddressInText(std::string_view text);
+
 // Splits at the last colon, so the host may hold colons of its own. When both parts are wrong
 // the host is named, as it comes first. Leading zeros of the port are allowed ("027500").
 Result<ServerAddressText, ServerAddressError> SplitServerAddress(std::string_view text);

@@ -19,7 +19,13 @@ CMonitorDlg::CMonitorDlg(MonitorOptions chosen)
       features(std::make_unique<WindowFeatures>(FeatureOwner{
           this, [this] { return ServerInFields(); }, [this] { return standingsServer; },
           [this] { return options.queryLocalPort; },
-          [this](unsigned port) { SetQueryLocalPort(port); }}))
+          [this](unsigned port) { SetQueryLocalPort(port); },
+          [this] { return ServerNameInFields(); }, [this] { return CurrentTeamSetup(); },
+          [this](const ServerToOpen& server, const in_addr& address,
+                 const std::optional<TeamSetup>& setup) {
+              OpenServer(server, true, address, setup);
+          },
+          [this] { return MakeOpenResolver(); }}))
 {
     if (!options.hostResolver)
         options.hostResolver = MakeSystemHostResolver();

@@ -22,6 +22,8 @@
 #include "status/StatusWireFormat.h"
 #include "status/TeamMode.h"
 #include "status/WatchEvent.h"
+#include "ui/ServerToOpen.h"
+#include "ui/TeamSetup.h"
 #include "ui/WatchedServer.h"
 
 #include <array>
@@ -53,6 +55,10 @@ struct MonitorOptions
     // Looks host names up without blocking the window; tests give a stand-in. Null: the
     // system's resolver.
     std::unique_ptr<HostResolver> hostResolver = nullptr;
+    // Looks up the names of servers opened by name (the Servers dialog, the command line), on a
+    // thread of its own; tests give a stand-in. Null: the system's resolver, every family, so
+    // that a server with IPv6 addresses alone is told apart from a name that does not resolve.
+    HostLookUp openLookUp = nullptr;
 };
 
 class CMonitorDlg : public CDialog
@@ -64,10 +70,29 @@ public:
     // Fills the host and port fields before the window shows (the program's command line); a
     // field that is given nothing keeps its start value.
     void SetServer(std::optional<std::string> host, std::optional<std::string> port);
+    // Opens `server`: a watch of another server stops, the host and port fields take the server
+    // (a name's IPv4 address, looked up first without blocking the window unless `address` gives
+    // it), `teamSetup` is restored through the mode switches, and when `watch` the watch starts.
+    // The name stays the server's identity: the watch looks it up again as it does a name in the
+    // host field, and the lists of servers name it. A failed look-up is told as the watch's is.
+    void OpenServer(const ServerToOpen& server, bool watch,
+                    std::optional<in_addr> address = std::nullopt,
+                    std::optional<TeamSetup> teamSetup = std::nullopt);
+    // "name:port" of the server in the fields, as the lists of servers keep it: the opened name
+    // while the host field holds its address; nothing for an empty host or port 0.
+    std::optional<std::string> ServerNameInFields() const;
+    // The team mode shown and every mode's entries, the fields' as last saved.
+    TeamSetup CurrentTeamSetup() const;
+
     // The alerts to tell from now on (the Alerts dialog's choice, or the command line's).
     void ChooseAlerts(const EventSelection& alerts);
     // The team mode the window starts in instead of Skin, for one run; call before DoModal.
-    void ChooseTeamMode(TeamMode mode) { startTeamMode = mode; }
+    // A server's restored team setup keeps this mode too.
+    void ChooseTeamMode(TeamMode mode)
+    {
+        startTeamMode = mode;
+        teamModeChosen = true;
+    }
     // Shows the match bar from the start (the kept choice, or the command line's for one run);
     // call before DoModal.
     void ShowMatchBarAtStart();
@@ -77,6 +102,11 @@ public:
     const MonitorOptions& Options() const { return options; }
     void SetQueryLocalPort(unsigned port) { options.queryLocalPort = port; }
     void SetHostResolver(std::unique_ptr<HostResolver> resolver);
+    void SetOpenLookUp(HostLookUp lookUp)
+    {
+        options.openLookUp = std::move(lookUp);
+        openResolver.reset();
+    }
 
     // The parse's dialog side: reads `text` into the status model, then ComputeTotals,
     // SortPlayersByFrags, RefreshDisplay and the countdown step; an empty text shows "Server Did
@@ -169,6 +199,7 @@ private:
     // The names the last reply filled the Team fields with (status/ServerTeams.h); none before.
     std::optional<TeamTexts> filledTeam;
     TeamMode startTeamMode = TeamMode::Skin; // the mode the start-up steps end in
+    bool teamModeChosen = false;             // the command line chose the mode for this run
     // The reading of the query in flight: Extended when it was sent in Team mode.
     StatusLayout queryLayout = StatusLayout::Plain;
     // The mode whose entries the team fields hold; none before the start-up switch. A press on
@@ -197,6 +228,14 @@ private:
         std::string host;
         in_addr address{};
         std::chrono::steady_clock::time_point lookedUpAt;
+        // Looked up by an open: serves that open's first cycle, before any reply has come.
+        bool byOpen = false;
+    };
+    // A server opened by a name: the name, and the address the host field shows for it.
+    struct OpenedName
+    {
+        std::string name;
+        std::string address;
     };
 
     MonitorOptions options; // its resolver is never null
@@ -208,6 +247,14 @@ private:
     // The address of the watched host's name, kept for the following ticks of the watch while
     // its queries are answered.
     std::optional<LookedUpAddress> lookedUpAddress;
+    // The name the host field's address was opened by; it applies while the field holds that
+    // address.
+    std::optional<OpenedName> openedName;
+    // The host the watch looks up: the opened name while it applies, else the host field's text.
+    const std::string& HostToLookUp() const;
+    // Looks up the names of servers opened by name; its answer opens the server.
+    std::unique_ptr<HostResolver> openResolver;
+    std::unique_ptr<HostResolver> MakeOpenResolver() const;
     // The user id of each row of the player list, top to bottom; none for the "Empty" row.
     std::vector<std::optional<std::int32_t>> rowUserIds;
 
@@ -222,6 +269,9 @@ private:
     void SaveTeamFields(TeamMode whenNone);
     // Shows `mode`'s entries in the team fields, labelled `labelStem` and the team's number.
     void ShowTeamFields(TeamMode mode, const std::string& labelStem, const TeamTexts& texts);
+    // Gives every mode its entries of `setup` and shows `setup.mode`'s, through the mode switch
+    // a click would run.
+    void RestoreTeamSetup(const TeamSetup& setup);
     // In Team mode, fills the team fields with the server's teams by the filling rule.
     void FillTeamFields();
 

@@ -100,6 +100,8 @@ void CMonitorDlg::OnWatchServer()
     if (refreshSeconds < kMinRefreshSeconds)
         return;
 
+    // Ticks come while the watch runs; a press starts one.
+    const bool watchStarts = !stopButton.IsWindowEnabled();
     stopButton.EnableWindow(true);
     hostEdit.EnableWindow(false);
     portCombo.EnableWindow(false);
@@ -120,17 +122,24 @@ void CMonitorDlg::OnWatchServer()
     // Connect uses the low 16 bits of the number, so 65536 + n connects to port n.
     const auto port = static_cast<std::uint16_t>(DecimalTextToInt(portText));
     queryServer = {hostText, port};
+    if (watchStarts)
+        features->OnWatchStarted();
     // What the window shows always belongs to the server in the fields.
     if (standingsServer && *standingsServer != queryServer) {
         standingsServer.reset();
         ClearStandings();
     }
-    // A name looked up for an earlier tick serves while its queries are answered, for a while.
+    // A name looked up for an earlier tick serves while its queries are answered, for a while;
+    // one looked up by an open serves the open's first query.
+    const std::string hostToLookUp = HostToLookUp();
     const bool lookedUpAddressServes =
-        lookedUpAddress && queryAnswered && lookedUpAddress->host == hostText &&
+        lookedUpAddress && (queryAnswered || lookedUpAddress->byOpen) &&
+        lookedUpAddress->host == hostToLookUp &&
         std::chrono::steady_clock::now() - lookedUpAddress->lookedUpAt < kLookedUpAddressLifetime;
     if (!lookedUpAddressServes)
         lookedUpAddress.reset();
+    else
+        lookedUpAddress->byOpen = false;
     queryAnswered = false;
 
     // Closes the previous query's handle, which frees the local port for the new one.
@@ -144,7 +153,7 @@ void CMonitorDlg::OnWatchServer()
     // A reply later than the next tick is no longer waited for, also when the watch has stopped.
     querySocket->SetReplyDeadline(std::chrono::milliseconds(period));
 
-    if (const std::optional<in_addr> numeric = NumericIpv4(hostText)) {
+    if (const std::optional<in_addr> numeric = NumericIpv4(hostToLookUp)) {
         ConnectAndSend(*numeric);
         return;
     }
@@ -156,7 +165,7 @@ void CMonitorDlg::OnWatchServer()
     // STOP abandons the look-up.
     hostLookupPending = true;
     const LPARAM identity = querySocket->HandleIdentity();
-    options.hostResolver->Start(hostText, [this, identity](const HostLookupAnswer& answer) {
+    options.hostResolver->Start(hostToLookUp, [this, identity](const HostLookupAnswer& answer) {
         OnHostLookedUp(identity, answer);
     });
 }
@@ -171,8 +180,16 @@ void CMonitorDlg::OnHostLookedUp(LPARAM handleIdentity, const HostLookupAnswer& 
         ShowQueryBox([] { AfxMessageBox("Failed on Connection Phase"); });
         return;
     }
-    lookedUpAddress =
-        LookedUpAddress{queryServer.host, *answer.address, std::chrono::steady_clock::now()};
+    const std::string host = HostToLookUp();
+    lookedUpAddress = LookedUpAddress{host, *answer.address, std::chrono::steady_clock::now()};
+    // An opened name that has moved: the host field and the query follow it.
+    if (host != hostText && NumericIpv4(hostText) &&
+        NumericIpv4(hostText)->s_addr != answer.address->s_addr) {
+        hostText = DottedIpv4(*answer.address);
+        openedName->address = hostText;
+        queryServer.host = hostText;
+        hostEdit.SetWindowText(hostText);
+    }
     ConnectAndSend(*answer.address);
 }
 

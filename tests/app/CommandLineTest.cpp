@@ -36,27 +36,40 @@ TEST(MonitorCommandLine, AcceptedFormsFillHostPortAndWatch)
 {
     const AcceptedCase cases[] = {
         {"nothing", {}, std::nullopt, std::nullopt, false},
-        {"host only", {"10.0.0.1"}, "10.0.0.1", std::nullopt, false},
+        // A server without a port is on the servers' usual port, 27500.
+        {"host only", {"10.0.0.1"}, "10.0.0.1", 27500, false},
         {"host and port", {"10.0.0.1:27500"}, "10.0.0.1", 27500, false},
         {"server then watch", {"127.0.0.1:28001", "--watch"}, "127.0.0.1", 28001, true},
         {"watch then server", {"--watch", "qw.example:1"}, "qw.example", 1, true},
         {"watch alone", {"--watch"}, std::nullopt, std::nullopt, true},
         {"15-character host", {"123.123.123.123:65535"}, "123.123.123.123", 65535, false},
+        // Names of any length, links and blanks, as server lists and chats hand them out.
+        {"long name",
+         {"someserver.quakeworld.nu:28501", "--watch"},
+         "someserver.quakeworld.nu",
+         28501,
+         true},
+        {"qw:// link with a command",
+         {"qw://Qw.Example:28000/observe"},
+         "qw.example",
+         28000,
+         false},
+        {"blanks around", {" 10.0.0.1:27501\n"}, "10.0.0.1", 27501, false},
         // Qt's own options, with one dash or two, are passed over: QApplication takes them.
         {"style and value", {"-style", "Fusion", "h:27500", "--watch"}, "h", 27500, true},
         {"platform and value", {"h:27500", "-platform", "offscreen", "--watch"}, "h", 27500, true},
         {"reverse", {"--watch", "-reverse", "h:27500"}, "h", 27500, true},
-        {"style after an equals sign", {"-style=Fusion", "h"}, "h", std::nullopt, false},
-        {"two dashes", {"--style", "Fusion", "--reverse", "h"}, "h", std::nullopt, false},
+        {"style after an equals sign", {"-style=Fusion", "h"}, "h", 27500, false},
+        {"two dashes", {"--style", "Fusion", "--reverse", "h"}, "h", 27500, false},
         {"title --watch is Qt's", {"-qwindowtitle", "--watch"}, std::nullopt, std::nullopt, false},
-        {"X11 display", {"-display", ":1", "h"}, "h", std::nullopt, false},
+        {"X11 display", {"-display", ":1", "h"}, "h", 27500, false},
     };
     for (const AcceptedCase& test : cases) {
         SCOPED_TRACE(test.name);
         auto result = ParseMonitorCommandLine(test.arguments);
         ASSERT_TRUE(result) << result.Error().output;
-        EXPECT_EQ(result->host, test.host);
-        EXPECT_EQ(result->port, test.port);
+        EXPECT_EQ(result->server ? std::optional(result->server->host) : std::nullopt, test.host);
+        EXPECT_EQ(result->server ? std::optional(result->server->port) : std::nullopt, test.port);
         EXPECT_EQ(result->watch, test.watch);
     }
 }
@@ -64,10 +77,11 @@ TEST(MonitorCommandLine, AcceptedFormsFillHostPortAndWatch)
 TEST(MonitorCommandLine, RefusedFormsSayWhyAndExitWithStatus2)
 {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
-        {{"1234567890123456"}, "longer than 15 characters"},
-        {{":27500"}, "the server has no host: :27500"},
-        {{"host:0"}, "the port is not a number from 1 to 65535: 0"},
-        {{""}, "empty"},
+        {{":27500"}, "The server has no host: :27500"},
+        {{"host:0"}, "The port is not a number from 1 to 65535: 0"},
+        {{""}, "Enter a server"},
+        {{"[::1]:27500"}, "IPv6 address. tallyhawk-query asks IPv6 servers."},
+        {{"bad host:27500"}, "is not a server's name or address"},
         {{"--bogus"}, "--bogus"},
         {{"one", "two"}, "two"},
         {{"-bogus"}, "-bogus"},

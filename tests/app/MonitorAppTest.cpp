@@ -93,8 +93,7 @@ TEST(MonitorAppStart, RunsTheMonitorDialogAsMainWindowWithTheCommandLinesServer)
 {
     MessageBoxRecorder boxes;
     CMonitorApp app([] { return true; });
-    app.commandLine.host = "10.1.2.3";
-    app.commandLine.port = 27500;
+    app.commandLine.server = ServerToOpen{"10.1.2.3", 27500};
     std::string shownHost;
     std::string shownPort;
     int selectedPort = -1;
@@ -124,8 +123,7 @@ TEST(MonitorAppStart, WatchOnTheCommandLinePressesWatchServerOnceTheWindowIsUp)
     MessageBoxRecorder boxes;
     ScriptedUdpPeer server;
     CMonitorApp app([] { return true; });
-    app.commandLine.host = "127.0.0.1";
-    app.commandLine.port = server.Port();
+    app.commandLine.server = ServerToOpen{"127.0.0.1", server.Port()};
     app.commandLine.watch = true;
     MainWindowQueriesFromAnyFreePort anyFreePort;
     bool queried = false;
@@ -139,6 +137,28 @@ TEST(MonitorAppStart, WatchOnTheCommandLinePressesWatchServerOnceTheWindowIsUp)
     app.Run();
     EXPECT_TRUE(queried);
     EXPECT_TRUE(inputsLocked);
+}
+
+TEST(MonitorAppStart, AHostLongerThanTheFieldIsOpenedOnceTheWindowIsUpAndWatched)
+{
+    MessageBoxRecorder boxes;
+    ScriptedUdpPeer server;
+    CMonitorApp app([] { return true; });
+    // 16 characters that name 127.0.0.1, which no field of 15 could hold.
+    app.commandLine.server = ServerToOpen{"127.000.000.0001", server.Port()};
+    app.commandLine.watch = true;
+    MainWindowQueriesFromAnyFreePort anyFreePort;
+    bool queried = false;
+    std::string shownHost;
+    WhenMainWindowRuns inside([&](CMonitorDlg& dialog) {
+        queried = RunUntil([&] { return !server.Received().empty(); });
+        shownHost = ControlText(dialog, kHostEditId);
+        dialog.SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+    });
+    app.Run();
+    EXPECT_TRUE(queried);
+    EXPECT_EQ(shownHost, "127.0.0.1");
+    EXPECT_TRUE(boxes.Records().empty());
 }
 
 TEST(MonitorAppStart, HelpLooksForTheInstalledGuideBesideTheProgram)

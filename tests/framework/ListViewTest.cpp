@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QAccessibleTableInterface>
 #include <QImage>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -93,6 +94,27 @@ TEST_F(ListView, RowsKeepInsertionOrderTextsImageAndStateImage)
     EXPECT_TRUE(list.DeleteAllItems());
     EXPECT_EQ(list.GetItemCount(), 0);
     EXPECT_EQ(list.GetImageList(LVSIL_SMALL), &images); // the lists stay given
+}
+
+// What a list of things to open and forget needs: a double click on a row and the Delete and
+// Insert keys reach the dialog, other keys and a click on no row do not.
+TEST_F(ListView, DoubleClickAndDeleteAndInsertKeysReachTheDialog)
+{
+    Insert(0, "first", 0, 0);
+    Insert(1, "second", 0, 0);
+    auto* view = qobject_cast<ListViewWidget*>(Item(kListView));
+    view->setFocus();
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Delete, Qt::Key_A, Qt::Key_Insert})
+        QTest::keyClick(view, key);
+    // A double click as the mouse makes one: a click, then the second press.
+    const auto doubleClick = [view](QPoint at) {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    };
+    doubleClick(view->visualItemRect(view->topLevelItem(1)).center());
+    doubleClick(QPoint(5, view->viewport()->height() - 2));
+    EXPECT_EQ(dialog.notifications,
+              (std::vector<std::string>{"keydown 19 46", "keydown 19 45", "dblclk 19"}));
 }
 
 using ListViewColumns = DialogFixture;

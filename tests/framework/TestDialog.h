@@ -39,7 +39,8 @@ public:
     CListBox list;
     CListCtrl listView;
 
-    std::vector<std::string> notifications; // "change 11", "setfocus 14", "click 20", ...
+    // "change 11", "setfocus 14", "click 20", "dblclk 19", "keydown 19 46", ...
+    std::vector<std::string> notifications;
     std::vector<UINT> systemCommands;
     std::function<void(UINT id)> onTimer;
     bool exhaustMemoryInExchange = false;
@@ -77,6 +78,8 @@ protected:
             OnMessage<&CTestDialog::OnAdd>(WM_TEST_ADD),
             OnMessage<&CTestDialog::OnSysCommand>(WM_SYSCOMMAND),
             OnMessage<&CTestDialog::OnControlColor>(WM_CTLCOLOR),
+            OnControlNotify<&CTestDialog::OnListDoubleClick>(NM_DBLCLK, kListView),
+            OnControlNotify<&CTestDialog::OnListKeyDown>(LVN_KEYDOWN, kListView),
         };
         static const MessageMap map{routes, &CDialog::GetMessageMap()};
         return map;
@@ -93,6 +96,12 @@ private:
     }
     void OnPush() { notifications.push_back("click 20"); }
     void OnRadioTwo() { notifications.push_back("click 16"); }
+    void OnListDoubleClick(const NMHDR&) { notifications.push_back("dblclk 19"); }
+    void OnListKeyDown(const NMHDR& header)
+    {
+        notifications.push_back("keydown 19 " +
+                                std::to_string(reinterpret_cast<const NMLVKEYDOWN&>(header).wVKey));
+    }
     void OnTimer(UINT id)
     {
         if (onTimer)

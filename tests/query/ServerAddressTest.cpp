@@ -22,6 +22,8 @@ TEST(ServerAddressTest, ReadsHostAndPortOrSaysWhatIsWrong)
     const Case cases[] = {
         {"localhost", "localhost", 27500, ExitCode::Success, ""},
         {"10.0.0.1:27001", "10.0.0.1", 27001, ExitCode::Success, ""},
+        {" qw://qw.example:28501/observe\n", "qw.example", 28501, ExitCode::Success, ""},
+        {"qw://[::1]:27501", "::1", 27501, ExitCode::Success, ""},
         {"h:0", "", 0, ExitCode::PortOutOfRange, "port '0' is out of range (1 to 65535)"},
         {"h:27500x", "", 0, ExitCode::PortOutOfRange, "port '27500x' is out of range (1 to 65535)"},
         {"h:", "", 0, ExitCode::PortOutOfRange, "port '' is out of range (1 to 65535)"},

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -70,6 +71,27 @@ TEST(ServerAddressText, RefusedFormsNameTheWrongPart)
         ASSERT_FALSE(split);
         EXPECT_EQ(split.Error().fault, test.fault);
         EXPECT_EQ(split.Error().portText, test.portText);
+    }
+}
+
+TEST(ServerAddressText, AddressIsFoundInPastedTextAndLinks)
+{
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"  host:28501 \t\n", "host:28501"},
+        {"qw://host:28501", "host:28501"},
+        {"QW://Host:28501/observe", "Host:28501"},
+        {" qw://host/join ", "host"},
+        {"qw://[::1]:27500/", "[::1]:27500"},
+        {"qw://", ""},
+        {"   ", ""},
+        {"", ""},
+        // Not a link: the slash stays, for the split to refuse or a resolver to fail on.
+        {"host/observe", "host/observe"},
+        {"http://host:28501", "http://host:28501"},
+    };
+    for (const auto& [text, address] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(ServerAddressInText(text), address);
     }
 }
 

@@ -130,6 +130,7 @@ TEST_F(MonitorDialog, SystemMenuHasTheAboutEntryThenTheWindowsCommands)
         {kCopyAddressCommand, "Copy Server A&ddress"},
         {kCopyFinalResultCommand, "Copy &Final Result"},
         {0, ""},
+        {kServersCommand, "Ser&vers...\tCtrl+O"},
         {kAlertsCommand, "A&lerts..."},
         {kRecordMatchCommand, "R&ecord Match..."},
         {kTimelineCommand, "&Timeline"},

@@ -4,10 +4,16 @@
 // GUI thread only.
 #pragma once
 
+#include "net/HostResolver.h"
+#include "ui/ServerToOpen.h"
+#include "ui/TeamSetup.h"
 #include "ui/WatchedServer.h"
 
 #include <functional>
+#include <memory>
+#include <netinet/in.h>
 #include <optional>
+#include <string>
 
 class CWnd;
 
@@ -24,4 +30,15 @@ struct FeatureOwner
     // query.
     std::function<unsigned()> queryLocalPort;
     std::function<void(unsigned)> setQueryLocalPort;
+    // "name:port" of the server in the fields as the lists of servers keep it; nothing for an
+    // empty host or port 0.
+    std::function<std::optional<std::string>()> serverNameInFields;
+    // The team mode shown and every mode's entries.
+    std::function<TeamSetup()> teamSetup;
+    // Opens a server at a known address and starts watching it; its team setup, if given, is
+    // restored.
+    std::function<void(const ServerToOpen&, const in_addr&, const std::optional<TeamSetup>&)>
+        openServer;
+    // A resolver for a look-up of a server's name (all families).
+    std::function<std::unique_ptr<HostResolver>()> makeResolver;
 };

@@ -7,7 +7,7 @@
 // are kept as UTF-8: bytes that are not UTF-8 come back as U+FFFD (names come back exactly).
 #pragma once
 
-#include "status/TeamMode.h"
+#include "ui/TeamSetup.h"
 
 #include <array>
 #include <chrono>
@@ -15,16 +15,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-// A server's team setup: the mode shown and every mode's entries, as the window keeps them.
-struct TeamSetup
-{
-    TeamMode mode = TeamMode::Skin;
-    std::array<std::int32_t, 3> colors{}; // Color mode's entries, the numbers as typed
-    std::array<std::string, 3> skins;     // Skin mode's entries
-    TeamTexts teams;                      // Team mode's entries
-    bool operator==(const TeamSetup&) const = default;
-};
 
 struct ServerBookEntry
 {

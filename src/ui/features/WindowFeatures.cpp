@@ -24,9 +24,9 @@ constexpr WindowCommand kCopyCommands[] = {
 };
 
 constexpr WindowCommand kFeatureCommands[] = {
-    {kAlertsCommand, kAlertsTextId},       {kRecordMatchCommand, kRecordMatchTextId},
-    {kTimelineCommand, kTimelineTextId},   {kMatchBarCommand, kMatchBarTextId},
-    {kQueryPortCommand, kQueryPortTextId},
+    {kServersCommand, kServersTextId},         {kAlertsCommand, kAlertsTextId},
+    {kRecordMatchCommand, kRecordMatchTextId}, {kTimelineCommand, kTimelineTextId},
+    {kMatchBarCommand, kMatchBarTextId},       {kQueryPortCommand, kQueryPortTextId},
 };
 
 // A group after other entries is set apart from them by a separator.
@@ -87,6 +87,9 @@ bool WindowFeatures::RunCommand(UINT command)
     case kQueryPortCommand:
         queryPort.Toggle();
         return true;
+    case kServersCommand:
+        servers.RunDialog();
+        return true;
     default:
         return false;
     }
@@ -106,6 +109,7 @@ void WindowFeatures::OnInitDialog(QWidget* playerList)
 {
     share.InstallCopyKey(playerList);
     match.OnInitDialog(owner.window->GetSafeHwnd());
+    servers.InstallShortcut(owner.window->GetSafeHwnd());
 }
 
 void WindowFeatures::OnStandingsShown(const AnsweredReply& reply)
@@ -115,11 +119,18 @@ void WindowFeatures::OnStandingsShown(const AnsweredReply& reply)
     timeline.OnStandingsShown(reply);
     alerts.OnStandingsShown(reply);
     match.OnStandingsShown(reply);
+    servers.OnStandingsShown(reply);
+}
+
+void WindowFeatures::OnWatchStarted()
+{
+    servers.OnWatchStarted();
 }
 
 void WindowFeatures::OnWatchStopped()
 {
     alerts.OnWatchStopped();
+    servers.OnWatchStopped();
 }
 
 void WindowFeatures::Observe()

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// WindowFeatures: the hub of what the window does beyond the described dialog: sharing, match
-// recording, the timeline, alerts, the match bar and the query's local port. It adds their entries
-// to the window menu and the lists' context menus, runs their commands, and hands each the shown
-// reply once per shown reply. The dialog holds one and sees it through this header only. GUI thread
-// only.
+// WindowFeatures: the hub of what the window does beyond the described dialog: opening servers,
+// sharing, match recording, the timeline, alerts, the match bar and the query's local port. It adds
+// their entries to the window menu and the lists' context menus, runs their commands, and hands
+// each the shown reply once per shown reply. The dialog holds one and sees it through this header
+// only. GUI thread only.
 #pragma once
 
 #include "framework/Menu.h"
@@ -13,6 +13,7 @@
 #include "ui/features/MatchFeature.h"
 #include "ui/features/QueryPortFeature.h"
 #include "ui/features/RecordFeature.h"
+#include "ui/features/ServersFeature.h"
 #include "ui/features/ShareFeature.h"
 #include "ui/features/TimelineFeature.h"
 
@@ -46,6 +47,8 @@ public:
     // Runs once after every parse of a reply that the display now shows; never for a query
     // that failed.
     void OnStandingsShown(const AnsweredReply& reply);
+    // A press on "Watch Server" or an open has started a watch of the server in the fields.
+    void OnWatchStarted();
     void OnWatchStopped();
 
     void Observe();
@@ -65,5 +68,6 @@ private:
     AlertsFeature alerts{owner};
     MatchFeature match{owner};
     QueryPortFeature queryPort{owner};
+    ServersFeature servers{owner};
     std::unique_ptr<CMenu> contextMenu; // built anew at each request
 };
