@@ -61,11 +61,11 @@ const MessageMap& CServersDlg::GetMessageMap() const
 bool CServersDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    serverList.InsertColumn(0, "Server", LVCFMT_LEFT, 150, 0);
-    serverList.InsertColumn(1, "Name", LVCFMT_LEFT, 130, 1);
+    serverList.InsertColumn(0, "Server", LVCFMT_LEFT, 165, 0);
+    serverList.InsertColumn(1, "Name", LVCFMT_LEFT, 135, 1);
     serverList.InsertColumn(2, "Players", LVCFMT_LEFT, 55, 2);
-    serverList.InsertColumn(3, "Address", LVCFMT_LEFT, 120, 3);
-    serverList.InsertColumn(4, "Watched", LVCFMT_LEFT, 130, 4);
+    serverList.InsertColumn(3, "Address", LVCFMT_LEFT, 105, 3);
+    serverList.InsertColumn(4, "Watched", LVCFMT_LEFT, 125, 4);
     ShowStatus(kHint);
     FillList();
     return true;
@@ -84,8 +84,7 @@ void CServersDlg::FillList(const std::string& selectName)
         item.iItem = row;
         item.pszText = WindowText((entry.favourite ? "* " : "") + entry.name);
         serverList.InsertItem(item);
-        const std::string cells[] = {WindowText(entry.hostname), PlayersText(entry),
-                                     entry.address,
+        const std::string cells[] = {WindowText(entry.hostname), PlayersText(entry), entry.address,
                                      entry.lastWatched.time_since_epoch().count() == 0
                                          ? std::string()
                                          : FormatLocalDateTime(entry.lastWatched)};

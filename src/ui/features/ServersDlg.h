@@ -14,11 +14,10 @@
 
 #include <functional>
 #include <memory>
+#include <netinet/in.h>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <netinet/in.h>
 
 class CServersDlg : public CDialog
 {

@@ -70,7 +70,8 @@ void ServersFeature::OnStandingsShown(const AnsweredReply& reply)
     const StatusModel& model = reply.standings.model;
     const std::string hostname = ReadableTextUtf8(ServerHostname(model.serverInfo));
     const int players = model.serverEmpty ? 0 : std::max(model.playerCount, 0);
-    book.NoteServerState(*watchedName, hostname, players, InfoNumber(model.serverInfo, "maxclients"));
+    book.NoteServerState(*watchedName, hostname, players,
+                         InfoNumber(model.serverInfo, "maxclients"));
 }
 
 void ServersFeature::OnWatchStopped()

@@ -5,9 +5,9 @@
 // server's team setup, the recent list's keys, and two windows watching two servers at once.
 #include "DialogDriver.h"
 #include "EventLoopWait.h"
-#include "tests/ui/WatchCycleFixture.h"
 #include "net/HostLookup.h"
 #include "res/ResourceIds.h"
+#include "tests/ui/WatchCycleFixture.h"
 #include "ui/features/ServerBook.h"
 
 #include <QApplication>
@@ -135,6 +135,35 @@ TEST_F(Servers, ANameLongerThanTheHostFieldIsLookedUpAndWatched)
     EXPECT_TRUE(entry->players.has_value());
 }
 
+// The typed name stays the server's identity: a new watch looks the name up again, not the
+// address the field shows, and the field follows a server that has moved.
+TEST_F(Servers, TheWatchLooksTheOpenedNameUpAgainAndFollowsItsAddress)
+{
+    DemoServerRunner server({});
+    ASSERT_NE(server.Port(), 0u);
+    StandInResolver& resolver = UseStandInResolver();
+    in_addr elsewhere{};
+    inet_pton(AF_INET, "127.0.0.2", &elsewhere);
+    dialog.OpenServer(ServerToOpen{kLongName, static_cast<std::uint16_t>(server.Port())}, true,
+                      elsewhere);
+    // The open's own look-up serves its first query.
+    EXPECT_TRUE(resolver.asked.empty());
+    EXPECT_EQ(ControlText(dialog, kHostEditId), "127.0.0.2");
+    PressButton(dialog, kStopButtonId);
+
+    PressButton(dialog, kWatchButtonId);
+    ASSERT_EQ(resolver.asked, std::vector<std::string>{kLongName});
+    HostLookupAnswer moved;
+    moved.address.emplace();
+    inet_pton(AF_INET, "127.0.0.1", &*moved.address);
+    resolver.Answer(moved);
+    ASSERT_TRUE(WaitForReplies(1));
+    EXPECT_EQ(ControlText(dialog, kHostEditId), "127.0.0.1");
+    EXPECT_EQ(dialog.ServerNameInFields(),
+              std::string(kLongName) + ":" + std::to_string(server.Port()));
+    EXPECT_TRUE(boxes.Records().empty());
+}
+
 TEST_F(Servers, WhatCannotBeOpenedIsToldInTheDialogWhichStaysOpen)
 {
     const std::pair<std::string, std::string> cases[] = {
@@ -220,8 +249,7 @@ TEST_F(Servers, FavouritesStayOnTopAndDeleteForgetsAServer)
         for (QPushButton* button : servers.window->findChildren<QPushButton*>())
             if (button->text() == "&Favourite")
                 button->click();
-        EXPECT_EQ(servers.list->topLevelItem(0)->text(0),
-                  "* old.example:27500");
+        EXPECT_EQ(servers.list->topLevelItem(0)->text(0), "* old.example:27500");
         // Delete on the other row forgets it.
         servers.list->setFocus();
         QTest::keyClick(servers.list, Qt::Key_Down);
@@ -252,9 +280,8 @@ TEST(TwoWindows, WatchTwoServersAtOnceFromFreeLocalPorts)
     }
     one.OpenServer(ServerToOpen{"127.0.0.1", static_cast<std::uint16_t>(first.Port())}, true);
     two.OpenServer(ServerToOpen{"127.0.0.1", static_cast<std::uint16_t>(second.Port())}, true);
-    EXPECT_TRUE(RunUntil([&] {
-        return !Seam(one).serverNameText.empty() && !Seam(two).serverNameText.empty();
-    }));
+    EXPECT_TRUE(RunUntil(
+        [&] { return !Seam(one).serverNameText.empty() && !Seam(two).serverNameText.empty(); }));
     EXPECT_EQ(Seam(one).standingsServer->port, first.Port());
     EXPECT_EQ(Seam(two).standingsServer->port, second.Port());
     EXPECT_TRUE(boxes.Records().empty());
