@@ -164,6 +164,29 @@ TEST_F(Servers, TheWatchLooksTheOpenedNameUpAgainAndFollowsItsAddress)
     EXPECT_TRUE(boxes.Records().empty());
 }
 
+// The command line's long name is looked up by the window; a failure is told as the watch's
+// failed look-up is, and a server with IPv6 addresses alone is named as such.
+TEST_F(Servers, ANameOpenedByTheCommandLineThatCannotBeWatchedIsToldInABox)
+{
+    dialog.SetOpenLookUp([](const std::string& host) {
+        HostLookupAnswer answer;
+        if (host == "only-ipv6.example")
+            answer.addresses.emplace_back();
+        else
+            answer.failure = "Name or service not known";
+        return answer;
+    });
+    dialog.OpenServer(ServerToOpen{"no-such-server.example", 27500}, true);
+    ASSERT_TRUE(RunUntil([&] { return boxes.Records().size() == 1; }));
+    EXPECT_EQ(boxes.Records()[0].text, "Failed on Connection Phase");
+    dialog.OpenServer(ServerToOpen{"only-ipv6.example", 27500}, true);
+    ASSERT_TRUE(RunUntil([&] { return boxes.Records().size() == 2; }));
+    EXPECT_EQ(boxes.Records()[1].text, "Tallyhawk watches IPv4 servers; only-ipv6.example has "
+                                       "IPv6 addresses only. tallyhawk-query asks IPv6 servers.");
+    EXPECT_EQ(Controls(), kStartLook);
+    EXPECT_EQ(ControlText(dialog, kHostEditId), "127.0.0.1");
+}
+
 TEST_F(Servers, WhatCannotBeOpenedIsToldInTheDialogWhichStaysOpen)
 {
     const std::pair<std::string, std::string> cases[] = {
