@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 inline constexpr int kMaxServerInfoPairs = 25;
 
@@ -15,3 +17,13 @@ struct ServerInfoTable
     std::array<std::string, kMaxServerInfoPairs> infoValues; // same index as its key
     std::int32_t infoCount = 0;                              // 0 to kMaxServerInfoPairs
 };
+
+// The value of the first pair with this key, or none.
+inline std::optional<std::string_view> ServerInfoValue(const ServerInfoTable& table,
+                                                       std::string_view key)
+{
+    for (std::int32_t pair = 0; pair < table.infoCount; ++pair)
+        if (std::string_view(table.infoKeys[pair]) == key)
+            return table.infoValues[pair];
+    return std::nullopt;
+}

@@ -23,15 +23,6 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// The value of the first pair with this key, or none.
-std::optional<std::string_view> ServerInfoValue(const ServerInfoTable& table, std::string_view key)
-{
-    for (std::int32_t pair = 0; pair < table.infoCount; ++pair)
-        if (std::string_view(table.infoKeys[pair]) == key)
-            return table.infoValues[pair];
-    return std::nullopt;
-}
-
 // The two values every compare reads, found in one pass over the pairs.
 struct CompareKeys
 {

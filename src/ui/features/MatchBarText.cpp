@@ -12,15 +12,6 @@
 
 namespace {
 
-// The value of `key` in the reply's serverinfo (the first pair with it), or none.
-std::optional<std::string_view> InfoValue(const ServerInfoTable& info, std::string_view key)
-{
-    for (std::int32_t pair = 0; pair < info.infoCount; ++pair)
-        if (info.infoKeys[pair] == key)
-            return info.infoValues[pair];
-    return std::nullopt;
-}
-
 struct Part
 {
     std::string shown;
@@ -60,7 +51,7 @@ MatchBarText MakeMatchBarText(const AnsweredReply& reply, const MatchResult<Answ
         const std::string line = MatchResultLine(*result);
         parts.push_back({line, line});
     }
-    if (const std::optional<std::string_view> map = InfoValue(info, "map"))
+    if (const std::optional<std::string_view> map = ServerInfoValue(info, "map"))
         parts.push_back({"Map " + ReadableTextUtf8(*map), "map " + ReadableTextUtf8(*map)});
     if (const std::optional<std::string_view> phase = MatchStatusValue(info))
         parts.push_back({ReadableTextUtf8(*phase), ReadableTextUtf8(*phase)});
@@ -68,10 +59,10 @@ MatchBarText MakeMatchBarText(const AnsweredReply& reply, const MatchResult<Answ
         reply.standings.model.serverEmpty
             ? 0
             : static_cast<std::size_t>(std::max(reply.standings.model.playerCount, 0));
-    parts.push_back(Count("Players", "players", players, InfoValue(info, "maxclients")));
+    parts.push_back(Count("Players", "players", players, ServerInfoValue(info, "maxclients")));
     if (reply.layout == StatusLayout::Extended)
         parts.push_back(Count("Spectators", "spectators", reply.standings.model.spectators.size(),
-                              InfoValue(info, "maxspectators")));
+                              ServerInfoValue(info, "maxspectators")));
 
     MatchBarText text;
     for (const Part& part : parts) {

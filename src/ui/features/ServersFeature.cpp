@@ -18,17 +18,14 @@ namespace {
 
 std::optional<int> InfoNumber(const ServerInfoTable& info, std::string_view key)
 {
-    for (std::int32_t pair = 0; pair < info.infoCount; ++pair) {
-        if (info.infoKeys[pair] != key)
-            continue;
-        const std::string& text = info.infoValues[pair];
-        int value = 0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (error != std::errc() || end != text.data() + text.size())
-            return std::nullopt;
-        return value;
-    }
-    return std::nullopt;
+    const std::optional<std::string_view> text = ServerInfoValue(info, key);
+    int value = 0;
+    if (!text)
+        return std::nullopt;
+    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (error != std::errc() || end != text->data() + text->size())
+        return std::nullopt;
+    return value;
 }
 
 } // namespace
