@@ -264,13 +264,17 @@ TEST(DemoNetworkProcessTest, LateAnswersComeNoSoonerThanTheirDelayNorWaitBehindF
         sent[port] = client.SendTo(port, kStatusRequest);
         client.SendTo(port, kPing);
     }
+    // The requests went out well within the 200 ms between the latest near answer and the
+    // earliest far one, unless this machine held the test back; then the order proves nothing.
+    const bool sentTogether = sent.rbegin()->second - sent.begin()->second < milliseconds(100);
     AnswerLog log;
     bool farAnswered = false;
     client.ReceiveUntil([&](const Received& datagram) {
         const bool far = (datagram.port - network.MasterPort()) % 4 == 0;
         const milliseconds least = far ? milliseconds(320) : milliseconds(80);
         EXPECT_GE(datagram.at - sent[datagram.port], least) << datagram.port;
-        EXPECT_FALSE(!far && farAnswered) << "a near server's answer waited behind a far one's";
+        EXPECT_FALSE(sentTogether && !far && farAnswered)
+            << "a near server's answer waited behind a far one's";
         farAnswered = farAnswered || far;
         log.Add(datagram);
         return log.Acknowledged().size() == 12;

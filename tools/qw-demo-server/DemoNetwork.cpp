@@ -203,9 +203,10 @@ void Network::OnServerDatagram(std::size_t index, int udp, const sockaddr_storag
         answer = server.StatusReply(*flags, elapsed.count() * options.speed);
     }
     if (options.verbose)
-        std::cerr << (answer.empty() ? "ignored datagram"
-                      : flags        ? "status request"
-                                     : "ping")
+        std::cerr << (server.Silent()  ? "unanswered datagram"
+                      : answer.empty() ? "ignored datagram"
+                      : flags          ? "status request"
+                                       : "ping")
                   << " to port " << ports.FirstPort() + 1 + index << " from "
                   << DescribeAddress(peer) << ": " << PrintableBytes(datagram) << std::endl;
     if (answer.empty())
