@@ -4,17 +4,18 @@
 // missed.
 #include "qw-demo-server/DemoServer.h"
 
+#include "qw-demo-server/LoopbackSocket.h"
 #include "qw-demo-server/PickupMatch.h"
+#include "qw-demo-server/PrintableBytes.h"
 #include "qw-demo-server/StatusReplyWriter.h"
 #include "qw-demo-server/StatusRequest.h"
+#include "qw-demo-server/StopSignals.h"
 #include "qw-demo-server/TeamMatch.h"
 #include "status/StatusWireFormat.h"
 
-#include <arpa/inet.h>
 #include <array>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstring>
 #include <iostream>
 #include <netinet/in.h>
@@ -27,112 +28,22 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-volatile std::sig_atomic_t stopRequested = 0;
-
-void OnStopSignal(int)
-{
-    stopRequested = 1;
-}
-
-// The stop signals stay blocked except while waiting in ppoll, so a signal can never slip in
-// between the check of the flag and the wait.
-sigset_t InstallStopSignals()
-{
-    struct sigaction action
-    {};
-    action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    sigset_t waitMask;
-    sigprocmask(SIG_BLOCK, &stopSignals, &waitMask);
-    sigdelset(&waitMask, SIGINT);
-    sigdelset(&waitMask, SIGTERM);
-    return waitMask;
-}
-
-// "127.0.0.1:27500", "[::1]:27500".
-std::string Describe(const sockaddr_storage& address)
-{
-    char text[INET6_ADDRSTRLEN] = {};
-    if (address.ss_family == AF_INET6) {
-        const auto& ipv6 = reinterpret_cast<const sockaddr_in6&>(address);
-        inet_ntop(AF_INET6, &ipv6.sin6_addr, text, sizeof text);
-        return "[" + std::string(text) + "]:" + std::to_string(ntohs(ipv6.sin6_port));
-    }
-    const auto& ipv4 = reinterpret_cast<const sockaddr_in&>(address);
-    inet_ntop(AF_INET, &ipv4.sin_addr, text, sizeof text);
-    return std::string(text) + ":" + std::to_string(ntohs(ipv4.sin_port));
-}
-
-// The bind address as a socket address, or a message saying why it cannot be one. Only
-// loopback: the demo server is for this machine's demos and tests.
-std::optional<socklen_t> LoopbackAddress(const DemoServerOptions& options,
-                                         sockaddr_storage& address)
-{
-    const auto port = htons(static_cast<std::uint16_t>(options.port));
-    auto& ipv4 = reinterpret_cast<sockaddr_in&>(address);
-    auto& ipv6 = reinterpret_cast<sockaddr_in6&>(address);
-    if (inet_pton(AF_INET, options.bindAddress.c_str(), &ipv4.sin_addr) == 1) {
-        ipv4.sin_family = AF_INET;
-        ipv4.sin_port = port;
-        if ((ntohl(ipv4.sin_addr.s_addr) >> 24) == 127)
-            return sizeof(sockaddr_in);
-    } else if (inet_pton(AF_INET6, options.bindAddress.c_str(), &ipv6.sin6_addr) == 1) {
-        ipv6.sin6_family = AF_INET6;
-        ipv6.sin6_port = port;
-        if (IN6_IS_ADDR_LOOPBACK(&ipv6.sin6_addr))
-            return sizeof(sockaddr_in6);
-    } else {
-        std::cerr << "qw-demo-server: '" << options.bindAddress
-                  << "' is not an IPv4 or IPv6 address\n";
-        return std::nullopt;
-    }
-    std::cerr << "qw-demo-server: " << options.bindAddress
-              << " is not a loopback address (127.x.x.x or ::1)\n";
-    return std::nullopt;
-}
-
 int OpenSocket(const DemoServerOptions& options, sockaddr_storage& bound)
 {
     sockaddr_storage address{};
-    const std::optional<socklen_t> addressLength = LoopbackAddress(options, address);
+    const std::optional<socklen_t> addressLength =
+        LoopbackAddress(options.bindAddress, options.port, address);
     if (!addressLength)
         return -1;
-    const int udp = socket(address.ss_family, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    const int udp = BindUdpSocket(address, *addressLength);
     if (udp < 0) {
-        std::cerr << "qw-demo-server: socket failed: " << std::strerror(errno) << "\n";
-        return -1;
-    }
-    if (bind(udp, reinterpret_cast<const sockaddr*>(&address), *addressLength) != 0) {
-        std::cerr << "qw-demo-server: cannot listen on " << Describe(address) << ": "
+        std::cerr << "qw-demo-server: cannot listen on " << DescribeAddress(address) << ": "
                   << std::strerror(errno) << "\n";
-        close(udp);
         return -1;
     }
     socklen_t length = sizeof bound;
     getsockname(udp, reinterpret_cast<sockaddr*>(&bound), &length);
     return udp;
-}
-
-std::string Printable(std::string_view bytes)
-{
-    std::string text;
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 32 && byte < 127 && byte != '\\') {
-            text += c;
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-            text += escaped;
-        }
-    }
-    return text;
 }
 
 } // namespace
@@ -144,7 +55,7 @@ int RunDemoServer(const DemoServerOptions& options)
     const int udp = OpenSocket(options, bound);
     if (udp < 0)
         return 1;
-    std::cerr << "listening on " << Describe(bound) << std::endl;
+    std::cerr << "listening on " << DescribeAddress(bound) << std::endl;
 
     const MatchSettings settings = SettingsForScenario(options.scenario, options.match);
     SimulatedMatch match(settings);
@@ -159,7 +70,7 @@ int RunDemoServer(const DemoServerOptions& options)
             : std::nullopt;
 
     std::array<char, kMaxDatagramBytes> buffer;
-    while (!stopRequested) {
+    while (!StopRequested()) {
         timespec wait{};
         timespec* waitLimit = nullptr;
         if (stopAt) {
@@ -185,8 +96,8 @@ int RunDemoServer(const DemoServerOptions& options)
         if (IsPingRequest(datagram)) {
             const bool answered = ScenarioAcknowledgesPing(options.scenario);
             if (options.verbose)
-                std::cerr << (answered ? "ping" : "ignored ping") << " from " << Describe(peer)
-                          << std::endl;
+                std::cerr << (answered ? "ping" : "ignored ping") << " from "
+                          << DescribeAddress(peer) << std::endl;
             if (answered)
                 sendto(udp, &kAcknowledgement, 1, 0, reinterpret_cast<const sockaddr*>(&peer),
                        peerLength);
@@ -195,7 +106,7 @@ int RunDemoServer(const DemoServerOptions& options)
         const std::optional<int> flags = ReadStatusRequest(datagram);
         if (options.verbose)
             std::cerr << (flags ? "status request" : "ignored datagram") << " from "
-                      << Describe(peer) << ": " << Printable(datagram) << std::endl;
+                      << DescribeAddress(peer) << ": " << PrintableBytes(datagram) << std::endl;
         if (!flags)
             continue;
 

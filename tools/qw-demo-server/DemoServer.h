@@ -3,6 +3,7 @@
 // requests, SIGINT and SIGTERM for a clean stop. Single-threaded.
 #pragma once
 
+#include "qw-demo-server/NetworkServer.h"
 #include "qw-demo-server/Scenario.h"
 #include "qw-demo-server/SimulatedMatch.h"
 #include "status/StatusWireFormat.h"
@@ -20,6 +21,7 @@ struct DemoServerOptions
     std::optional<double> maxSeconds; // stop by itself after this long
     double stepSeconds = 5;           // the pickup scenario's step
     bool verbose = false;             // log every datagram
+    NetworkShape network;             // servers above 0: a master and a network (DemoNetwork.h)
 };
 
 // Binds, prints "listening on ADDRESS:PORT" ("[::1]:PORT" for IPv6) on standard error, and answers

@@ -2,8 +2,10 @@
 // qw-demo-server: a simulated QuakeWorld server on loopback that answers status queries as a
 // current server does while a match goes on, for demos and end-to-end tests.
 
+#include "qw-demo-server/DemoNetwork.h"
 #include "qw-demo-server/DemoServer.h"
 #include "qw-demo-server/FiniteRange.h"
+#include "qw-demo-server/MasterList.h"
 #include "qw-demo-server/NamePool.h"
 #include "qw-demo-server/PickupMatch.h"
 #include "qw-demo-server/TeamMatch.h"
@@ -67,6 +69,24 @@ std::string ScenarioHelp()
            "or 'h' for a human.";
 }
 
+std::string NetworkHelp()
+{
+    using std::to_string;
+    return "Network (--network N): a QuakeWorld master on --port answers \"c\\n\\0\" (also after "
+           "FF FF FF FF)\n"
+           "with the list of N servers on the N ports after it, each a server of its own: a\n"
+           "hostname, a map, 8 to 32 slots, empty or with players. 'servers on "
+           "ADDRESS:FIRST-LAST'\n"
+           "follows the ready line. With --port 0 the master and the servers take a block of free\n"
+           "ports. Above " +
+           to_string(kMaxMasterEntriesPerDatagram) +
+           " servers the list goes out in several datagrams (one UDP\n"
+           "datagram holds no more). Every K-th counts from 1: K = 10 picks the 10th, 20th, ...\n"
+           "server; a silent one stays silent even when also far or split. Each server needs an\n"
+           "open file: the soft limit is raised to the hard one, and a hard limit too low is\n"
+           "refused.";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -85,9 +105,10 @@ int main(int argc, char** argv)
                    "loopback address to listen on, IPv4 or IPv6 (127.x.x.x or ::1; default "
                    "127.0.0.1)")
         ->type_name("ADDRESS");
-    app.add_option("--players", options.match.players, "players in the match (default 8)")
-        ->type_name("N")
-        ->check(CLI::Range(0, kMaxClients));
+    auto* playersOption =
+        app.add_option("--players", options.match.players, "players in the match (default 8)")
+            ->type_name("N")
+            ->check(CLI::Range(0, kMaxClients));
     auto* teamsOption = app.add_option("--teams", options.match.teams,
                                        "teams, told apart by skin and bottom colour: "
                                        "red (4), blue (13), gold (12) (default 2)")
@@ -109,9 +130,10 @@ int main(int argc, char** argv)
         ->check(FiniteRange(0.0, 10000.0));
     std::string scenario = "normal";
     const std::vector<std::string> scenarioNames = ScenarioNames();
-    app.add_option("--scenario", scenario, "how to answer; faults for tests (default normal)")
-        ->type_name("NAME")
-        ->check(CLI::IsMember(scenarioNames));
+    auto* scenarioOption =
+        app.add_option("--scenario", scenario, "how to answer; faults for tests (default normal)")
+            ->type_name("NAME")
+            ->check(CLI::IsMember(scenarioNames));
     app.add_option("--max-seconds", options.maxSeconds, "stop by itself after this long")
         ->type_name("S")
         ->check(FiniteRange(0.0, 1e7));
@@ -121,8 +143,47 @@ int main(int argc, char** argv)
             ->type_name("S")
             ->check(FiniteRange(0.01, 86400.0));
     app.add_flag("--verbose", options.verbose, "log every datagram received on standard error");
+    NetworkShape& network = options.network;
+    const std::string networkGroup = "Network";
+    auto* networkOption =
+        app.add_option("--network", network.servers,
+                       "run a QuakeWorld master on --port and N simulated servers on the N ports "
+                       "after it")
+            ->type_name("N")
+            ->check(CLI::Range(1, 65534))
+            ->group(networkGroup);
+    const std::vector<CLI::Option*> shapeOptions{
+        app.add_option("--silent-every", network.silentEvery,
+                       "every K-th server never answers (default 0: none)")
+            ->type_name("K")
+            ->check(CLI::Range(0, 65534)),
+        app.add_option("--delay-ms", network.delayMilliseconds,
+                       "each server answers this many milliseconds late (default 0)")
+            ->type_name("MS")
+            ->check(FiniteRange(0.0, 60000.0)),
+        app.add_option("--jitter", network.jitter,
+                       "each answer's delay varies by up to this fraction either way: 0.2 is "
+                       "+/- 20 % (default 0)")
+            ->type_name("F")
+            ->check(FiniteRange(0.0, 1.0)),
+        app.add_option("--far-every", network.farEvery,
+                       "every K-th server is far: it answers --far-delay-ms late (default 0: none)")
+            ->type_name("K")
+            ->check(CLI::Range(0, 65534)),
+        app.add_option("--far-delay-ms", network.farDelayMilliseconds,
+                       "the far servers' delay in milliseconds, with the same jitter (default 300)")
+            ->type_name("MS")
+            ->check(FiniteRange(0.0, 60000.0)),
+        app.add_option("--split-every", network.splitEvery,
+                       "every K-th server is busy: 24 long player names, its reply in two "
+                       "datagrams (default 0: none)")
+            ->type_name("K")
+            ->check(CLI::Range(0, 65534)),
+    };
+    for (CLI::Option* option : shapeOptions)
+        option->group(networkGroup);
     app.set_version_flag("--version", std::string("qw-demo-server ") + kDisplayVersion);
-    app.footer(ScenarioHelp());
+    app.footer(ScenarioHelp() + "\n\n" + NetworkHelp());
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& done) { // --help, --version
@@ -141,5 +202,20 @@ int main(int argc, char** argv)
         std::cerr << "qw-demo-server: --scenario team-match plays two teams, red and blue\n";
         return 2;
     }
-    return RunDemoServer(options);
+    if (networkOption->count() == 0) {
+        for (const CLI::Option* option : shapeOptions)
+            if (option->count() > 0) {
+                std::cerr << "qw-demo-server: " << option->get_name() << " goes with --network\n";
+                return 2;
+            }
+        return RunDemoServer(options);
+    }
+    for (const CLI::Option* option : {playersOption, scenarioOption, stepOption})
+        if (option->count() > 0) {
+            std::cerr << "qw-demo-server: --network draws each server's players and answers "
+                         "as a normal server; "
+                      << option->get_name() << " goes with a single server\n";
+            return 2;
+        }
+    return RunDemoNetwork(options);
 }
