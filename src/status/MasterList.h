@@ -61,6 +61,8 @@ struct MasterListCounts
     std::size_t duplicates = 0;     // listed before, by this master or another
     std::size_t overCapacity = 0;   // dropped because the list was full
     std::size_t partialEntries = 0; // replies that ended in a piece of an entry, dropped
+
+    friend bool operator==(const MasterListCounts&, const MasterListCounts&) = default;
 };
 
 // The merged list of every master's reply, in the order the masters' replies were added and

@@ -91,8 +91,11 @@ std::vector<SweepSend> ServerSweep::DueSends(Clock::time_point now)
     const auto burst = settings.sendInterval * static_cast<int>(kSweepBurst - 1);
     if (now - nextSendAt > burst)
         nextSendAt = now - burst;
-    while (nextSendAt <= now && HasRequestToSend()) {
-        Send(TakeNextToAsk(), now, sends);
+    while (nextSendAt <= now && inWindow < settings.window) {
+        const std::optional<std::size_t> server = TakeNextToAsk();
+        if (!server)
+            break;
+        Send(*server, now, sends);
         nextSendAt += settings.sendInterval;
     }
     return sends;
@@ -100,7 +103,7 @@ std::vector<SweepSend> ServerSweep::DueSends(Clock::time_point now)
 
 // Requests sent again go first, as TCP sends again before anything new: the server has waited
 // longest, and its answer finishes it.
-std::size_t ServerSweep::TakeNextToAsk()
+std::optional<std::size_t> ServerSweep::TakeNextToAsk()
 {
     while (!retries.empty()) {
         const std::size_t server = retries.front();
@@ -109,13 +112,13 @@ std::size_t ServerSweep::TakeNextToAsk()
         if (states[server].phase == Phase::RetryDue)
             return server;
     }
-    return nextNew++;
+    if (nextNew < states.size())
+        return nextNew++;
+    return std::nullopt;
 }
 
 void ServerSweep::Send(std::size_t server, Clock::time_point now, std::vector<SweepSend>& sends)
 {
-    if (server >= states.size())
-        return;
     ServerState& state = states[server];
     SweepResult& result = results[server];
     if (result.requests++ == 0) {
@@ -132,7 +135,7 @@ void ServerSweep::SetTimer(std::size_t server, Clock::time_point at)
 {
     ServerState& state = states[server];
     state.timerAt = at;
-    timers.push({at, server, ++state.timerGeneration});
+    timers.push({at, server, ++state.timerGeneration, timersSet++});
 }
 
 void ServerSweep::RunTimers(Clock::time_point now)
@@ -146,7 +149,7 @@ void ServerSweep::RunTimers(Clock::time_point now)
         // A reply being collected pushes its wait on with each datagram; its timer moves on
         // only when it comes due, so a chatty server leaves one timer, not one per datagram.
         if (state.phase == Phase::Collecting && state.timerAt > timer.at) {
-            timers.push({state.timerAt, timer.server, timer.generation});
+            timers.push({state.timerAt, timer.server, timer.generation, timersSet++});
             continue;
         }
         OnTimeout(timer.server);

@@ -50,7 +50,7 @@ struct ServerSweepSettings
     std::chrono::microseconds sendInterval = kSweepSendInterval; // zero: no pacing
     std::size_t window = kSweepWindow;                           // at least 1
     int attempts = kSweepAttempts;                               // at least 1
-    std::optional<std::chrono::milliseconds> timeLimit;          // the whole sweep, from Start
+    std::optional<std::chrono::milliseconds> timeLimit{};        // the whole sweep, from Start
     std::size_t textBudget = kSweepTextBudget;
 };
 
@@ -79,7 +79,7 @@ struct SweepResult
     ServerEndpoint server;
     SweepOutcome outcome = SweepOutcome::Pending;
     // Answered: the status text (ReplyCollector's rules), or a master's list datagram as it came.
-    std::string reply;
+    std::string reply{};
     std::chrono::microseconds ping{}; // Answered: the request to the first datagram
     PingBasis pingBasis = PingBasis::OnlyRequest;
     int requests = 0;  // requests sent to it
@@ -172,12 +172,16 @@ private:
         Clock::time_point at;
         std::size_t server;
         std::uint32_t generation; // stale once the server's own has moved on
+        std::uint64_t order;      // timers due at once run in the order they were set
 
-        bool operator>(const Timer& other) const { return at > other.at; }
+        bool operator>(const Timer& other) const
+        {
+            return at != other.at ? at > other.at : order > other.order;
+        }
     };
 
     bool HasRequestToSend() const;
-    std::size_t TakeNextToAsk();
+    std::optional<std::size_t> TakeNextToAsk();
     void Send(std::size_t server, Clock::time_point now, std::vector<SweepSend>& sends);
     void RunTimers(Clock::time_point now);
     void OnTimeout(std::size_t server);
@@ -201,6 +205,7 @@ private:
     std::size_t nextNew = 0; // the first server never asked
     std::deque<std::size_t> retries;
     std::priority_queue<Timer, std::vector<Timer>, std::greater<>> timers;
+    std::uint64_t timersSet = 0;
 
     RoundTripEstimator roundTrips;
     std::size_t inWindow = 0;
