@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // A simulated network for the sweep's tests and benchmark: servers that answer each request
 // after their round trip (or lose it), on a scripted clock that jumps to the sweep's next wake
-// or the next arrival, whichever is first. No sockets, no real time.
+// or the next arrival, whichever is first. No sockets, no real time. Header only, status core
+// only.
 #pragma once
 
 #include "status/ServerSweep.h"
@@ -31,6 +32,15 @@ class SweepNetwork
 {
 public:
     using Clock = ServerSweep::Clock;
+
+    enum class FinishTimes
+    {
+        Recorded, // FinishedAt answers; each outcome costs a look over every result
+        Ignored,  // for the benchmark, which measures the sweep and not the fixture
+    };
+    explicit SweepNetwork(FinishTimes finishTimes = FinishTimes::Recorded)
+        : finishTimes(finishTimes)
+    {}
 
     // The scripted clock's start: far from the clock's epoch, so that nothing is near zero.
     static constexpr Clock::time_point kStart = Clock::time_point{} + std::chrono::hours{1};
@@ -128,13 +138,14 @@ private:
 
     void NoteFinished(const ServerSweep& sweep, Clock::time_point now)
     {
-        if (sweep.Progress().finished == finishedAt.size())
+        if (finishTimes == FinishTimes::Ignored || sweep.Progress().finished == finishedAt.size())
             return;
         for (const SweepResult& result : sweep.Results())
             if (result.outcome != SweepOutcome::Pending)
                 finishedAt.try_emplace(EndpointKey(result.server), now);
     }
 
+    FinishTimes finishTimes;
     std::map<std::uint64_t, SimulatedServer> servers;
     std::multimap<Clock::time_point, Arrival> arrivals; // equal times in the order sent
     std::vector<Request> requests;
