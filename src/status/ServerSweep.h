@@ -8,6 +8,8 @@
 #include "status/ReplyCollector.h"
 #include "status/RoundTripEstimator.h"
 #include "status/ServerEndpoint.h"
+#include "status/SweepResult.h"
+#include "status/SweepSettings.h"
 
 #include <chrono>
 #include <cstddef>
@@ -20,95 +22,10 @@
 #include <unordered_map>
 #include <vector>
 
-// What a sweep asks, and so how a server's datagrams make its reply.
-enum class SweepQuery
-{
-    Status,         // kStatusRequest; the datagrams joined by ReplyCollector
-    ExtendedStatus, // kExtendedStatusRequest; the same
-    MasterList,     // kMasterListRequest; the first list reply, one datagram, as it came
-};
-
-// The pace: one request every 5 ms, 200 a second, as qstat spaces its own. Replies come back at
-// about the pace of the requests; at 1 to 2 KiB a reply that is 2 to 3 Mbit/s, which a modest
-// link takes without dropping any (and a dropped reply costs a second request). A thousand
-// servers are asked within five seconds.
-inline constexpr std::chrono::microseconds kSweepSendInterval{5000};
-// A caller that wakes late may send this many at once to catch up, and never more.
-inline constexpr std::size_t kSweepBurst = 4;
-// At most this many requests await their reply within their retry timeout. The replies they may
-// bring, a datagram or two each, fit the socket's receive buffer even if the reader stalls.
-inline constexpr std::size_t kSweepWindow = 128;
-// Requests per server: the first and two more.
-inline constexpr int kSweepAttempts = 3;
-// All reply text kept at once: a typical reply is 1 to 3 KiB, so this holds some twenty thousand
-// servers' replies, while servers that each send the full 64 KiB cannot take more.
-inline constexpr std::size_t kSweepTextBudget = std::size_t{64} << 20;
-
-struct ServerSweepSettings
-{
-    SweepQuery query = SweepQuery::Status;
-    std::chrono::microseconds sendInterval = kSweepSendInterval; // zero: no pacing
-    std::size_t window = kSweepWindow;                           // at least 1
-    int attempts = kSweepAttempts;                               // at least 1
-    std::optional<std::chrono::milliseconds> timeLimit{};        // the whole sweep, from Start
-    std::size_t textBudget = kSweepTextBudget;
-};
-
-enum class SweepOutcome
-{
-    Pending,     // still being asked
-    Answered,    // a reply came (its text may still be empty: IsEmptyReplyText)
-    Silent,      // nothing came from it within its last request's timeout
-    Unreachable, // the network refused to send to it (sendError)
-    Oversize,    // it sent a datagram longer than kMaxDatagramBytes: refused, never cut
-    OverBudget,  // its reply would have passed the sweep's text budget
-    NotAsked,    // the sweep's time limit came before its turn
-};
-
-// Which request the ping is counted from.
-enum class PingBasis
-{
-    OnlyRequest,    // one request was sent: the ping is its round trip
-    FirstOfSeveral, // the reply came after a request was sent again and may answer either; the
-                    // ping is counted from the first, an upper bound (exact for a far server
-                    // whose first reply was merely late, which is why the request went again)
-};
-
-struct SweepResult
-{
-    ServerEndpoint server;
-    SweepOutcome outcome = SweepOutcome::Pending;
-    // Answered: the status text (ReplyCollector's rules), or a master's list datagram as it came.
-    std::string reply{};
-    std::chrono::microseconds ping{}; // Answered: the request to the first datagram
-    PingBasis pingBasis = PingBasis::OnlyRequest;
-    int requests = 0;  // requests sent to it
-    int sendError = 0; // Unreachable: the errno of the refused send
-};
-
 struct SweepSend
 {
     ServerEndpoint to;
     std::string_view bytes; // the sweep's request; valid for the program's life
-};
-
-struct SweepProgress
-{
-    std::size_t servers = 0;  // distinct servers in the sweep
-    std::size_t asked = 0;    // sent at least one request
-    std::size_t answered = 0; // a reply began
-    std::size_t finished = 0; // an outcome is known
-
-    friend bool operator==(const SweepProgress&, const SweepProgress&) = default;
-};
-
-// Datagrams that answered no request; none of them costs more than a look-up.
-struct IgnoredDatagrams
-{
-    std::size_t fromUnasked = 0;  // from an address not (yet) asked
-    std::size_t afterOutcome = 0; // from a server whose outcome was known: a duplicate, a late
-                                  // reply to a request sent again
-    std::size_t notAReply = 0;    // MasterList: from a master, but no list reply
 };
 
 class ServerSweep
