@@ -34,6 +34,7 @@ ServerSweep::ServerSweep(const std::vector<ServerEndpoint>& servers, ServerSweep
     this->settings.window = std::max<std::size_t>(settings.window, 1);
     this->settings.attempts = std::max(settings.attempts, 1);
     results.reserve(servers.size());
+    indexOf.reserve(servers.size());
     for (const ServerEndpoint& server : servers) {
         if (indexOf.try_emplace(EndpointKey(server), results.size()).second) {
             results.emplace_back();
