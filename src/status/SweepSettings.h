@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// What a sweep of many servers asks and how: the request, the pace, the window, the requests per
+// server, the limits. Plain data with the defaults and why they are what they are.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+
+// What a sweep asks, and so how a server's datagrams make its reply.
+enum class SweepQuery
+{
+    Status,         // kStatusRequest; the datagrams joined by ReplyCollector
+    ExtendedStatus, // kExtendedStatusRequest; the same
+    MasterList,     // kMasterListRequest; the first list reply, one datagram, as it came
+};
+
+// The pace: one request every 5 ms, 200 a second, as qstat spaces its own. Replies come back at
+// about the pace of the requests; at 1 to 2 KiB a reply that is 2 to 3 Mbit/s, which a modest
+// link takes without dropping any (and a dropped reply costs a second request). A thousand
+// servers are asked within five seconds.
+inline constexpr std::chrono::microseconds kSweepSendInterval{5000};
+// A caller that wakes late may send this many at once to catch up, and never more.
+inline constexpr std::size_t kSweepBurst = 4;
+// At most this many requests await their reply within their timeout, which bounds the replies
+// that can arrive at once: 128 of 1 to 2 KiB are about what Linux's default receive buffer holds
+// (208 KiB) while the reader is busy elsewhere.
+inline constexpr std::size_t kSweepWindow = 128;
+// Requests per server: the first and two more.
+inline constexpr int kSweepAttempts = 3;
+// All reply text kept at once: a typical reply is 1 to 3 KiB, so this holds some twenty thousand
+// servers' replies, while servers that each send the full 64 KiB cannot take more.
+inline constexpr std::size_t kSweepTextBudget = std::size_t{64} << 20;
+
+struct ServerSweepSettings
+{
+    SweepQuery query = SweepQuery::Status;
+    std::chrono::microseconds sendInterval = kSweepSendInterval; // zero: no pacing
+    std::size_t window = kSweepWindow;                           // at least 1
+    int attempts = kSweepAttempts;                               // at least 1
+    std::optional<std::chrono::milliseconds> timeLimit{};        // the whole sweep, from Start
+    std::size_t textBudget = kSweepTextBudget;
+};
