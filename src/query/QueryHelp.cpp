@@ -60,6 +60,15 @@ std::string OptionHelp(QueryOptionId id)
                "' (with --from-file: read the file as its answer): each player's team, "
                "spectators listed apart, bots marked (and players the server does not say "
                "are human or bot)";
+    case QueryOptionId::Master:
+        return "ask this master (port 27000 if none) for its servers and then every one of "
+               "them; repeatable";
+    case QueryOptionId::Masters:
+        return "the same with the community's masters";
+    case QueryOptionId::MinPlayers:
+        return "of several servers, list those with at least N players";
+    case QueryOptionId::Player:
+        return "of several servers, list those where a player's name holds NAME (any case)";
     case QueryOptionId::Help:
         return "print this help and exit";
     case QueryOptionId::Version:
@@ -106,7 +115,9 @@ void WriteQueryHelp(std::ostream& out)
 {
     constexpr std::size_t kHelpColumn = 22;
     out << "Usage: tallyhawk-query [OPTIONS] HOST[:PORT]\n"
-           "       tallyhawk-query [OPTIONS] --from-file PATH\n\n";
+           "       tallyhawk-query [OPTIONS] --from-file PATH\n"
+           "       tallyhawk-query [OPTIONS] HOST[:PORT] HOST[:PORT]...\n"
+           "       tallyhawk-query [OPTIONS] --master HOST[:PORT]... | --masters\n\n";
     WriteWrapped(out,
                  "Queries a QuakeWorld server for its status (or reads a saved reply) and prints "
                  "the standings: serverinfo, players ordered by frags, total frags, team totals "
@@ -115,7 +126,14 @@ void WriteQueryHelp(std::ostream& out)
     out << "\n";
     WriteWrapped(out,
                  "HOST[:PORT] is the server (port " + std::to_string(kDefaultServerPort) +
-                     " if none); an IPv6 address as [ADDRESS]:PORT, or bare without a port.",
+                     " if none; also as a qw:// link); an IPv6 address as [ADDRESS]:PORT, or "
+                     "bare without a port.",
+                 0, 0);
+    out << "\n";
+    WriteWrapped(out,
+                 "Several servers, masters or a filter ask every server at once and print one "
+                 "row per server (address, hostname, map, players, ping, phase), those that did "
+                 "not answer last; with --json one JSON document.",
                  0, 0);
     out << "\nOptions:\n";
     for (const QueryOptionSpec& option : kQueryOptions) {

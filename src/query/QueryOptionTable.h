@@ -25,6 +25,10 @@ enum class QueryOptionId
     Until,
     NoFence,
     Extended,
+    Master,
+    Masters,
+    MinPlayers,
+    Player,
     Help,
     Version,
 };
@@ -54,6 +58,10 @@ inline constexpr std::array kQueryOptions{
     QueryOptionSpec{"--until", QueryOptionId::Until, "EVENT"},
     QueryOptionSpec{"--no-fence", QueryOptionId::NoFence, ""},
     QueryOptionSpec{"--extended", QueryOptionId::Extended, ""},
+    QueryOptionSpec{"--master", QueryOptionId::Master, "HOST[:PORT]"},
+    QueryOptionSpec{"--masters", QueryOptionId::Masters, ""},
+    QueryOptionSpec{"--min-players", QueryOptionId::MinPlayers, "N"},
+    QueryOptionSpec{"--player", QueryOptionId::Player, "NAME"},
     QueryOptionSpec{"--help", QueryOptionId::Help, ""},
     QueryOptionSpec{"--version", QueryOptionId::Version, ""},
 };

@@ -8,6 +8,7 @@
 #include "query/QueryHelp.h"
 #include "query/QueryOptionTable.h"
 #include "res/Version.h"
+#include "status/StatusModel.h"
 #include "status/StatusWireFormat.h"
 
 #include <array>
@@ -78,12 +79,18 @@ std::string MemberList(const std::array<std::pair<std::string_view, Value>, Coun
 struct Given
 {
     std::array<bool, kQueryOptions.size()> options{};
-    bool server = false;
+    std::size_t servers = 0;
     std::string_view format = "table";
     std::string_view teamMode = "skin";
     std::vector<std::string_view> untilNames;
 
     bool Has(QueryOptionId id) const { return options[static_cast<std::size_t>(id)]; }
+    // Several servers, a master or a filter: a set asked at once.
+    bool ServerSet() const
+    {
+        return servers > 1 || Has(QueryOptionId::Master) || Has(QueryOptionId::Masters) ||
+               Has(QueryOptionId::MinPlayers) || Has(QueryOptionId::Player);
+    }
 };
 
 ExitCode UsageError(const std::string& message)
@@ -128,9 +135,10 @@ std::optional<std::string> Apply(QueryOptionId id, std::string_view value, Query
         options.teamTexts[2] = std::string(value);
         break;
     case QueryOptionId::Timeout:
-        if (const std::optional<double> seconds = SecondsIn(value, 0.001, 3600.0))
+        if (const std::optional<double> seconds = SecondsIn(value, 0.001, 3600.0)) {
             options.timeout = std::chrono::milliseconds(std::lround(*seconds * 1000.0));
-        else
+            options.timeoutGiven = true;
+        } else
             return "--timeout: " + std::string(value) +
                    " is not a number of seconds from 0.001 to 3600";
         break;
@@ -163,6 +171,25 @@ std::optional<std::string> Apply(QueryOptionId id, std::string_view value, Query
     case QueryOptionId::Extended:
         options.request.layout = StatusLayout::Extended;
         break;
+    case QueryOptionId::Master:
+        options.masters.emplace_back(value);
+        break;
+    case QueryOptionId::Masters:
+        options.defaultMasters = true;
+        break;
+    case QueryOptionId::MinPlayers: {
+        int count = 0;
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), count);
+        if (error != std::errc() || end != value.data() + value.size() || count < 0 ||
+            count > kMaxPlayers)
+            return "--min-players: " + std::string(value) + " is not a whole number from 0 to " +
+                   std::to_string(kMaxPlayers);
+        options.minPlayers = count;
+        break;
+    }
+    case QueryOptionId::Player:
+        options.player = std::string(value);
+        break;
     case QueryOptionId::Help:
     case QueryOptionId::Version:
         break;
@@ -183,8 +210,21 @@ std::optional<std::string> BrokenCombination(const Given& given)
         {QueryOptionId::Watch, QueryOptionId::Raw},
     }};
     const auto name = [](QueryOptionId id) { return std::string(QueryOptionSpecOf(id).name); };
-    if (given.server && given.Has(QueryOptionId::FromFile))
+    if (given.servers > 0 && given.Has(QueryOptionId::FromFile))
         return "--from-file excludes a server (HOST[:PORT])";
+    if (given.ServerSet()) {
+        // A set gives one row per server: nothing to watch, record or replay, no team totals.
+        for (const QueryOptionId single :
+             {QueryOptionId::FromFile, QueryOptionId::Watch, QueryOptionId::Raw,
+              QueryOptionId::TeamMode, QueryOptionId::Team1, QueryOptionId::Team2,
+              QueryOptionId::Team3})
+            if (given.Has(single))
+                return name(single) + " takes one server, not several servers, a master or a "
+                                      "filter";
+        if (given.format != "table" && given.format != "json")
+            return "--format " + std::string(given.format) +
+                   ": several servers print as a table or as json";
+    }
     for (const auto& [first, second] : kExclusive)
         if (given.Has(first) && given.Has(second))
             return name(first) + " excludes " + name(second);
@@ -205,11 +245,8 @@ Result<QueryOptions, ExitCode> ParseQueryOptions(int argc, char** argv)
     for (int index = 1; index < argc; ++index) {
         const std::string_view argument = argv[index];
         if (onlyServers || argument == "-" || !argument.starts_with('-')) {
-            if (given.server)
-                return Fail(UsageError("one server only: " + std::string(argument) + " follows " +
-                                       options.server));
-            given.server = true;
-            options.server = argument;
+            ++given.servers;
+            options.servers.emplace_back(argument);
             continue;
         }
         if (argument == "--") {
@@ -247,8 +284,11 @@ Result<QueryOptions, ExitCode> ParseQueryOptions(int argc, char** argv)
 
     if (const std::optional<std::string> broken = BrokenCombination(given))
         return Fail(UsageError(*broken));
-    if (!given.server && !options.fromFile)
-        return Fail(UsageError("give a server (HOST[:PORT]) or --from-file PATH"));
+    options.serverSet = given.ServerSet();
+    const bool masters = given.Has(QueryOptionId::Master) || given.Has(QueryOptionId::Masters);
+    if (given.servers == 0 && !options.fromFile && !masters)
+        return Fail(UsageError("give a server (HOST[:PORT]), a master (--master HOST[:PORT], "
+                               "--masters) or --from-file PATH"));
     options.format = *Member(kFormats, given.format);
     if (options.json)
         options.format = OutputFormat::Json;

@@ -71,8 +71,8 @@ int PrintReply(const ReplyResult& result, const QueryOptions& options, std::ostr
                std::ostream& err)
 {
     std::optional<TeamTexts> filledTeams;
-    return PrintReply(
-        result,
-        ReadAnswer(result, options, options.server, std::chrono::system_clock::now(), filledTeams),
-        options, out, err);
+    return PrintReply(result,
+                      ReadAnswer(result, options, options.Server(),
+                                 std::chrono::system_clock::now(), filledTeams),
+                      options, out, err);
 }

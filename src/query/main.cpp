@@ -7,9 +7,11 @@
 #include "query/QueryOptions.h"
 #include "query/ReplyPrinter.h"
 #include "query/ServerAddress.h"
+#include "query/ServerSetQuery.h"
 #include "query/WatchLoop.h"
 
 #include <iostream>
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -18,11 +20,14 @@ int main(int argc, char** argv)
         return ToInt(parsed.Error());
     const QueryOptions& options = *parsed;
 
+    if (options.serverSet)
+        return QueryServerSet(options, std::cout, std::cerr,
+                              isatty(STDERR_FILENO) ? &std::cerr : nullptr);
     if (options.fromFile)
         return PrintReply(ReadReplyFile(*options.fromFile, options.timeout), options, std::cout,
                           std::cerr);
 
-    const Result<ServerAddress, ReplyFailure> address = ParseServerAddress(options.server);
+    const Result<ServerAddress, ReplyFailure> address = ParseServerAddress(options.Server());
     if (!address)
         return PrintReply(Fail(address.Error()), options, std::cout, std::cerr);
     const ServerAddress& server = *address;

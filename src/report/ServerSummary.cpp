@@ -102,8 +102,7 @@ void SortSummaries(std::vector<ServerSummary>& servers)
     });
 }
 
-void WriteSummaryTable(std::ostream& out, const std::vector<ServerSummary>& servers,
-                       bool extended)
+void WriteSummaryTable(std::ostream& out, const std::vector<ServerSummary>& servers, bool extended)
 {
     struct Column
     {

@@ -49,8 +49,7 @@ void SortSummaries(std::vector<ServerSummary>& servers);
 
 // A table, one row per server, columns as wide as their widest value; `extended` adds the
 // spectators. One byte of server text is one column, as in the standings table.
-void WriteSummaryTable(std::ostream& out, const std::vector<ServerSummary>& servers,
-                       bool extended);
+void WriteSummaryTable(std::ostream& out, const std::vector<ServerSummary>& servers, bool extended);
 // {"asked":N,"answered":N,"servers":[{"address":"…","answered":true,"hostname":"…","map":"…",
 //  "players":N,"maxclients":N|null,"spectators":N (extended only),"ping":MS,"phase":"…"|null},
 //  …]}: one document on one line; strings as StandingsToJson writes them; a server that did

@@ -6,6 +6,7 @@
 
 #include "status/ServerEndpoint.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -28,6 +29,14 @@ inline constexpr std::size_t kMasterListEntryBytes = 6;
 
 // The usual port of a QuakeWorld master.
 inline constexpr std::uint16_t kDefaultMasterPort = 27000;
+
+// The masters the QuakeWorld community keeps today, asked when the person names none.
+inline constexpr std::array<std::string_view, 4> kCommunityMasters{
+    "master.quakeworld.nu:27000",
+    "master.quakeservers.net:27000",
+    "qwmaster.ocrana.de:27000",
+    "qwmaster.fodquake.net:27000",
+};
 
 // The most servers a merged list keeps. One datagram holds at most (65507 - 6) / 6 = 10916
 // entries, so this is six masters' fullest replies; the whole QuakeWorld network lists a few

@@ -127,6 +127,7 @@ void ServerSweep::Send(std::size_t server, Clock::time_point now, std::vector<Sw
         ++asked;
     }
     state.phase = Phase::Waiting;
+    state.lastSentAt = now;
     ++inWindow;
     SetTimer(server, now + roundTrips.RetryTimeout());
     sends.push_back({result.server, request});

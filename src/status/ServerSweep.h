@@ -79,6 +79,7 @@ private:
     {
         Phase phase = Phase::Queued;
         Clock::time_point firstSentAt;
+        Clock::time_point lastSentAt;
         Clock::time_point timerAt; // Waiting: the timeout; Collecting: the end of the wait
         std::uint32_t timerGeneration = 0;
         std::optional<ReplyCollector> collector;
@@ -108,6 +109,7 @@ private:
     void TakeStatusDatagram(std::size_t server, std::string_view datagram, Clock::time_point now,
                             bool first);
     void Finish(std::size_t server, SweepOutcome outcome);
+    void ShortenFirstTimeouts();
     void DropText(std::size_t server);
 
     ServerSweepSettings settings;

@@ -63,6 +63,8 @@ void ServerSweep::BeginReply(std::size_t server, Clock::time_point now)
     if (result.requests == 1) {
         result.pingBasis = PingBasis::OnlyRequest;
         roundTrips.AddSample(result.ping);
+        if (roundTrips.Samples() == 1)
+            ShortenFirstTimeouts();
     } else {
         result.pingBasis = PingBasis::FirstOfSeveral;
     }
@@ -71,6 +73,19 @@ void ServerSweep::BeginReply(std::size_t server, Clock::time_point now)
     if (settings.query != SweepQuery::MasterList)
         state.collector.emplace(ReplyFence::None, state.firstSentAt,
                                 endsAt.value_or(Clock::time_point::max()));
+}
+
+// The requests sent before any round trip was known wait the initial timeout, a second that
+// was a guess: once the first round trip is known, they wait what the others wait, so that a
+// silent server asked early costs no more than one asked later.
+void ServerSweep::ShortenFirstTimeouts()
+{
+    const std::chrono::microseconds timeout = roundTrips.RetryTimeout();
+    for (std::size_t server = 0; server < states.size(); ++server) {
+        ServerState& state = states[server];
+        if (state.phase == Phase::Waiting && state.lastSentAt + timeout < state.timerAt)
+            SetTimer(server, state.lastSentAt + timeout);
+    }
 }
 
 void ServerSweep::TakeStatusDatagram(std::size_t server, std::string_view datagram,

@@ -15,11 +15,13 @@ enum class SweepQuery
     MasterList,     // kMasterListRequest; the first list reply, one datagram, as it came
 };
 
-// The pace: one request every 5 ms, 200 a second, as qstat spaces its own. Replies come back at
-// about the pace of the requests; at 1 to 2 KiB a reply that is 2 to 3 Mbit/s, which a modest
-// link takes without dropping any (and a dropped reply costs a second request). A thousand
-// servers are asked within five seconds.
-inline constexpr std::chrono::microseconds kSweepSendInterval{5000};
+// The pace: one request a millisecond, 1000 a second. The requests themselves are tiny (11
+// bytes; about 0.4 Mbit/s with their headers); what a link must carry is the replies, and those
+// the window below bounds: at most kSweepWindow requests await a reply at once, so at most that
+// many replies (1 to 2 KiB each, some 200 KiB) are on their way together however fast the
+// requests go. The QuakeWorld network's few hundred servers are then asked within half a
+// second, where qstat's 5 ms spacing takes two and ezQuake's 100 a second four.
+inline constexpr std::chrono::microseconds kSweepSendInterval{1000};
 // A caller that wakes late may send this many at once to catch up, and never more.
 inline constexpr std::size_t kSweepBurst = 4;
 // At most this many requests await their reply within their timeout, which bounds the replies

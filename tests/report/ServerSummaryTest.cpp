@@ -16,11 +16,12 @@ using std::chrono::microseconds;
 std::string Reply(int players, const std::string& map, const std::string& phase,
                   const std::string& extra = "")
 {
-    std::string text = "\xff\xff\xff\xffn\\hostname\\Caf\xe9 \x1b[31mserver\\maxclients\\16\\map\\" +
-                       map + "\\status\\" + phase + extra + "\n";
+    std::string text =
+        "\xff\xff\xff\xffn\\hostname\\Caf\xe9 \x1b[31mserver\\maxclients\\16\\map\\" + map +
+        "\\status\\" + phase + extra + "\n";
     for (int player = 0; player < players; ++player)
-        text += std::to_string(player + 1) + " " + std::to_string(10 - player) +
-                " 12 40 \"Name" + std::to_string(player) + "\" \"base\" 4 13\n";
+        text += std::to_string(player + 1) + " " + std::to_string(10 - player) + " 12 40 \"Name" +
+                std::to_string(player) + "\" \"base\" 4 13\n";
     return text;
 }
 
@@ -48,8 +49,8 @@ std::vector<std::string> Addresses(const std::vector<ServerSummary>& servers)
 
 TEST(ServerSummary, ReadsWhatAPersonChoosesAGameBy)
 {
-    const ServerSummary server = SummariseReply(
-        "10.0.0.1:27500", Reply(3, "e1m2", "3 min left"), StatusLayout::Plain, microseconds(40));
+    const ServerSummary server = SummariseReply("10.0.0.1:27500", Reply(3, "e1m2", "3 min left"),
+                                                StatusLayout::Plain, microseconds(40));
     EXPECT_TRUE(server.answered);
     EXPECT_EQ(server.map, "e1m2");
     EXPECT_EQ(server.phase, "3 min left");
@@ -76,8 +77,9 @@ TEST(ServerSummary, FiltersKeepOnlyServersThatMatch)
         SummaryFilter filter;
         std::vector<std::string> kept;
     } cases[] = {
-        {{}, {"10.0.0.9:27500", "10.0.0.2:27500", "10.0.0.1:27500", "10.0.0.3:27500",
-              "10.0.0.4:27500"}},
+        {{},
+         {"10.0.0.9:27500", "10.0.0.2:27500", "10.0.0.1:27500", "10.0.0.3:27500",
+          "10.0.0.4:27500"}},
         {{3, ""}, {"10.0.0.1:27500"}},
         {{2, ""}, {"10.0.0.2:27500", "10.0.0.1:27500", "10.0.0.3:27500"}},
         {{std::nullopt, "name7"}, {"10.0.0.1:27500"}},
@@ -103,11 +105,10 @@ TEST(ServerSummary, TableAlignsColumnsAndKeepsServerTextFromTheTerminal)
     WriteSummaryTable(out, servers, false);
     // The hostname as the window reads it: QuakeWorld's high-bit letters and its digits in the
     // control range, so no escape byte reaches the terminal.
-    EXPECT_EQ(out.str(),
-              "Address         Hostname          Map   Players  Ping  Phase\n"
-              "10.0.0.1:27500  Cafi 9[31mserver  e1m2     8/16    80  3 min left\n"
-              "10.0.0.3:27500  Cafi 9[31mserver  dm6      2/16    12  \n"
-              "10.0.0.4:27500                                         (no reply)\n");
+    EXPECT_EQ(out.str(), "Address         Hostname          Map   Players  Ping  Phase\n"
+                         "10.0.0.1:27500  Cafi 9[31mserver  e1m2     8/16    80  3 min left\n"
+                         "10.0.0.3:27500  Cafi 9[31mserver  dm6      2/16    12  \n"
+                         "10.0.0.4:27500                                         (no reply)\n");
 }
 
 TEST(ServerSummary, JsonIsOneDocumentWithEveryServer)
@@ -121,7 +122,8 @@ TEST(ServerSummary, JsonIsOneDocumentWithEveryServer)
     EXPECT_EQ(json["asked"], 5);
     EXPECT_EQ(json["answered"], 3);
     ASSERT_EQ(json["servers"].size(), 5u);
-    EXPECT_EQ(json["servers"][0], (nlohmann::json{{"address", "10.0.0.9:27500"}, {"answered", false}}));
+    EXPECT_EQ(json["servers"][0],
+              (nlohmann::json{{"address", "10.0.0.9:27500"}, {"answered", false}}));
     const nlohmann::json& answered = json["servers"][1];
     EXPECT_EQ(answered["hostname"], "Caf\u00e9 \u001b[31mserver");
     EXPECT_EQ(answered["players"], 2);

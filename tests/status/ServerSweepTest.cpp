@@ -427,13 +427,13 @@ TEST(ServerSweepTest, StopsAtItsTimeLimit)
         servers.push_back(Server(index));
         network.Add(servers.back(), Answering(servers.back(), 10ms));
     }
-    // Asked at 5 ms, silent: its first timeout ends after the limit.
+    // Asked at 5 ms, silent: asked again at 205 and 405 ms, two turns taken from the others.
     network.Add(servers[1], Silent());
     // Asked at 990 ms, its reply begun at 995 ms but its last datagram due after the limit.
-    const std::vector<std::string> cut = SplitReply(servers[198]);
-    network.Add(servers[198], {.roundTrip = 5ms, .reply = cut, .spacing = 4ms});
+    const std::vector<std::string> cut = SplitReply(servers[196]);
+    network.Add(servers[196], {.roundTrip = 5ms, .reply = cut, .spacing = 4ms});
 
-    ServerSweep sweep(servers, {.timeLimit = 1s});
+    ServerSweep sweep(servers, {.sendInterval = 5ms, .timeLimit = 1s});
     network.Run(sweep);
     ASSERT_TRUE(sweep.Done());
 
@@ -441,11 +441,11 @@ TEST(ServerSweepTest, StopsAtItsTimeLimit)
     EXPECT_EQ(network.Requests().size(), 200u);
     EXPECT_EQ(sweep.Results()[0].outcome, SweepOutcome::Answered);
     EXPECT_EQ(sweep.Results()[1].outcome, SweepOutcome::Silent);
-    EXPECT_EQ(sweep.Results()[198].outcome, SweepOutcome::Answered);
-    EXPECT_EQ(sweep.Results()[198].reply, Joined({cut[0], cut[1]}));
+    EXPECT_EQ(sweep.Results()[196].outcome, SweepOutcome::Answered);
+    EXPECT_EQ(sweep.Results()[196].reply, Joined({cut[0], cut[1]}));
     // Asked at 995 ms: its reply would have come at 1005 ms.
-    EXPECT_EQ(sweep.Results()[199].outcome, SweepOutcome::Silent);
-    for (std::size_t index = 200; index < servers.size(); ++index)
+    EXPECT_EQ(sweep.Results()[197].outcome, SweepOutcome::Silent);
+    for (std::size_t index = 198; index < servers.size(); ++index)
         ASSERT_EQ(sweep.Results()[index].outcome, SweepOutcome::NotAsked) << index;
     EXPECT_FALSE(sweep.NextWake());
 }
