@@ -133,7 +133,9 @@ void WriteQueryHelp(std::ostream& out)
     WriteWrapped(out,
                  "Several servers, masters or a filter ask every server at once and print one "
                  "row per server (address, hostname, map, players, ping, phase), those that did "
-                 "not answer last; with --json one JSON document.",
+                 "not answer last; with --json one JSON document. The requests go from one "
+                 "socket, 1000 a second; a server is asked up to 3 times, the wait between "
+                 "derived from the round trips seen (200 ms to 1 s).",
                  0, 0);
     out << "\nOptions:\n";
     for (const QueryOptionSpec& option : kQueryOptions) {

@@ -172,9 +172,9 @@ int QueryServerSet(const QueryOptions& options, std::ostream& out, std::ostream&
         const bool replied =
             result.outcome == SweepOutcome::Answered && !IsEmptyReplyText(result.reply);
         answered += replied ? 1 : 0;
-        ServerSummary row = replied ? SummariseReply(EndpointText(result.server), result.reply,
-                                                     layout, result.ping)
-                                    : UnansweredServer(EndpointText(result.server));
+        ServerSummary row =
+            replied ? SummariseReply(EndpointText(result.server), result.reply, layout, result.ping)
+                    : UnansweredServer(EndpointText(result.server));
         if (Passes(row, filter))
             rows.push_back(std::move(row));
     }
