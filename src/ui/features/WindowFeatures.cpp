@@ -117,6 +117,12 @@ void WindowFeatures::OnStandingsShown(const AnsweredReply& reply)
     match.OnStandingsShown(reply);
 }
 
+void WindowFeatures::OnQueryFailed(const std::string& what,
+                                   std::chrono::system_clock::time_point time)
+{
+    record.OnQueryFailed(what, time);
+}
+
 void WindowFeatures::OnWatchStopped()
 {
     alerts.OnWatchStopped();

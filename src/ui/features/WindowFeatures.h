@@ -17,7 +17,9 @@
 #include "ui/features/TimelineFeature.h"
 
 #include <QPoint>
+#include <chrono>
 #include <memory>
+#include <string>
 
 class QWidget;
 
@@ -46,6 +48,9 @@ public:
     // Runs once after every parse of a reply that the display now shows; never for a query
     // that failed.
     void OnStandingsShown(const AnsweredReply& reply);
+    // A query cycle of the watch failed at `time`, saying `what` (its box's text, or that no
+    // reply came in time); the next shown reply follows a gap.
+    void OnQueryFailed(const std::string& what, std::chrono::system_clock::time_point time);
     void OnWatchStopped();
 
     void Observe();
