@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// A match record: one JSON line per successful reply (docs/match-record.md), written by the
-// window and by tallyhawk-query --record, read back by the timeline. Standard library only.
+// A match record: one JSON line per successful reply (docs/match-record.md), beside the lines that
+// mark a match's result and the replies missed, written by the window and by tallyhawk-query
+// --record, read back by the timeline. Standard library only.
 #pragma once
 
 #include "report/AnsweredReply.h"

@@ -80,8 +80,8 @@ public:
     void SetHostResolver(std::unique_ptr<HostResolver> resolver);
 
     // The parse's dialog side: reads `text` into the status model, then ComputeTotals,
-    // SortPlayersByFrags, RefreshDisplay and the countdown step; an empty text shows "Server Did
-    // Not Respond" instead. Called once per SE_RECEIVED.
+    // SortPlayersByFrags, RefreshDisplay and the countdown step; an empty text is reported as the
+    // failure "Server Did Not Respond" instead (ReportQueryFailure). Called once per SE_RECEIVED.
     void ParseStatusReply(std::string text);
     void ComputeTotals();
     void SortPlayersByFrags();
