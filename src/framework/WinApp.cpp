@@ -142,6 +142,12 @@ int AfxMessageBox(const std::string& text, UINT type)
     return ShowMessageBox(MessageBoxOwner(), text, AfxGetAppName(), type);
 }
 
+int AfxMessageBox(MessageBoxText& text, UINT type)
+{
+    // Nested event loop: timer ticks and socket events go on while the box is open.
+    return ShowMessageBox(MessageBoxOwner(), text, AfxGetAppName(), type);
+}
+
 int AfxWinMain(int argc, char** argv)
 {
     QApplication application(argc, argv);

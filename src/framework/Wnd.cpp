@@ -220,3 +220,9 @@ int CWnd::MessageBox(const std::string& text, const std::string& caption, UINT t
     // Nested event loop: timer ticks and socket events of this window run while the box is open.
     return ShowMessageBox(widget, text, caption.empty() ? AfxGetAppName() : caption, type);
 }
+
+int CWnd::MessageBox(MessageBoxText& text, const std::string& caption, UINT type)
+{
+    // Nested event loop: timer ticks and socket events of this window run while the box is open.
+    return ShowMessageBox(widget, text, caption.empty() ? AfxGetAppName() : caption, type);
+}

@@ -13,6 +13,7 @@
 #include <string>
 
 class CMenu;
+class MessageBoxText;
 class QIcon;
 class WindowTimers;
 
@@ -62,6 +63,8 @@ public:
     // The window's own message box: OK button, no icon unless `type` asks for one, caption the
     // application title unless one is given. Returns IDOK.
     int MessageBox(const std::string& text, const std::string& caption = {}, UINT type = MB_OK);
+    // The same, with a text that may change while the box is open.
+    int MessageBox(MessageBoxText& text, const std::string& caption = {}, UINT type = MB_OK);
 
     // Control notifications (WM_COMMAND from a control) are not delivered while locked; the data
     // exchange locks them and then restores what it found.

@@ -35,15 +35,20 @@ std::optional<AnsweredReply> ReadAnswer(const ReplyResult& result, const QueryOp
     return ReadAnsweredReply(*result, reading, std::move(answer.server), time);
 }
 
+std::string FailureWords(const ReplyResult& result)
+{
+    return result ? "Server Did Not Respond" : result.Error().message;
+}
+
 int PrintReply(const ReplyResult& result, const std::optional<AnsweredReply>& answer,
                const QueryOptions& options, std::ostream& out, std::ostream& err)
 {
     if (!result) {
-        err << "tallyhawk-query: " << result.Error().message << "\n";
+        err << "tallyhawk-query: " << FailureWords(result) << "\n";
         return ToInt(result.Error().code);
     }
     if (!answer) {
-        err << "Server Did Not Respond\n";
+        err << FailureWords(result) << "\n";
         return ToInt(ExitCode::NoReply);
     }
     switch (options.format) {

@@ -28,6 +28,10 @@ std::optional<AnsweredReply> ReadAnswer(const ReplyResult& result, const QueryOp
 int PrintReply(const ReplyResult& result, const std::optional<AnsweredReply>& answer,
                const QueryOptions& options, std::ostream& out, std::ostream& err);
 
+// What a query that gave no answer (ReadAnswer gave none) says of its failure, in PrintReply's
+// words without the program name: the failure's message, or "Server Did Not Respond".
+std::string FailureWords(const ReplyResult& result);
+
 // One query's result, read and printed.
 int PrintReply(const ReplyResult& result, const QueryOptions& options, std::ostream& out,
                std::ostream& err);

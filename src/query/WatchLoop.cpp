@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The --watch loop: query at a fixed period, redraw a terminal in place (or append when output
-// is not a terminal), keep going after a failed refresh; tell the events between answers.
+// is not a terminal), keep going after a failed refresh (marked in the record before the next
+// answer's line); tell the events between answers.
 #include "query/WatchLoop.h"
 
 #include "query/NetworkReplySource.h"
@@ -83,6 +84,7 @@ int WatchServer(const ServerAddress& address, const QueryOptions& options)
     const bool tracking = options.events || !options.until.Empty();
     WatchEventTracker tracker(options.until.PlayersThreshold());
     MatchResultTracker<ReplyStandings> results; // for the match-end events and the record
+    RecordGapTracker gaps;                      // the record's failed refreshes
     std::optional<TeamTexts> filledTeams;       // with --team-mode team and no texts given
     int exitCode = 0;
     auto next = std::chrono::steady_clock::now();
@@ -111,8 +113,14 @@ int WatchServer(const ServerAddress& address, const QueryOptions& options)
         }
         const ReplyMatchResult* ended =
             answer && (tracking || recorder) ? TrackMatchResult(results, *answer) : nullptr;
+        if (recorder && !answer)
+            gaps.NoteFailure(std::chrono::system_clock::now(), FailureWords(result));
         if (recorder && answer) {
-            Result<bool> appended = recorder->Append(FormatRecordLine(*answer, recordingStarted));
+            Result<bool> appended = true;
+            if (const std::optional<RecordGap> gap = gaps.TakeGapBefore(*answer))
+                appended = recorder->Append(FormatGapLine(*gap, *answer, recordingStarted));
+            if (appended)
+                appended = recorder->Append(FormatRecordLine(*answer, recordingStarted));
             if (appended && ended)
                 appended = recorder->Append(FormatFinalLine(*ended, *answer, recordingStarted));
             if (!appended) {

@@ -45,3 +45,25 @@ std::string FormatFinalLine(const MatchResult<ReplyStandings>& result,
     line += '\n';
     return line;
 }
+
+std::string FormatGapLine(const RecordGap& gap, const AnsweredReply& resumingReply,
+                          std::chrono::system_clock::time_point recordingStarted)
+{
+    JsonLine json(512);
+    json.BeginObject();
+    json.Number("version", kMatchRecordVersion);
+    json.Bytes("kind", "gap");
+    json.Bytes("time", FormatLocalIsoTime(resumingReply.time));
+    json.Bytes("recordingStarted", FormatLocalIsoTime(recordingStarted));
+    json.Bytes("server", resumingReply.server);
+    json.Bytes("since", FormatLocalIsoTime(gap.since));
+    json.Number("failedQueries", gap.failedQueries);
+    json.Key("missed").BeginArray();
+    for (const std::string& words : gap.missed)
+        json.Bytes(words);
+    json.EndArray();
+    json.EndObject();
+    std::string line = json.Take();
+    line += '\n';
+    return line;
+}

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// A match record: one JSON line per successful reply (docs/match-record.md), written by the
-// window and by tallyhawk-query --record, read back by the timeline. Standard library only.
+// A match record: one JSON line per successful reply (docs/match-record.md), beside the lines that
+// mark a match's result and the replies missed, written by the window and by tallyhawk-query
+// --record, read back by the timeline. Standard library only.
 #pragma once
 
 #include "report/AnsweredReply.h"
 #include "report/LocalTime.h"
+#include "report/RecordGap.h"
 #include "status/MatchResult.h"
 #include "status/Result.h"
 #include "status/Standings.h"
@@ -48,6 +50,13 @@ std::string FormatFinalLine(const MatchResult<ReplyStandings>& result,
                             const AnsweredReply& endingReply,
                             std::chrono::system_clock::time_point recordingStarted);
 
+// The line that marks the replies a recording missed (docs/match-record.md), written right before
+// the line of `resumingReply`, the first reply after the failed queries: {"version":2,"kind":
+// "gap","time":...,"recordingStarted":...,"server":...,"since":...,"failedQueries":N,"missed":
+// ["words",...]}, its head as in resumingReply's line.
+std::string FormatGapLine(const RecordGap& gap, const AnsweredReply& resumingReply,
+                          std::chrono::system_clock::time_point recordingStarted);
+
 // One line read back: what the timeline needs to draw the totals again.
 struct RecordEntry
 {
@@ -64,7 +73,8 @@ struct RecordEntry
 
 // The lines of a record in file order. `notice` is empty when every line was read; otherwise one
 // sentence saying how many lines were skipped (torn by a kill during a write, or not a record
-// line of this version). Lines of this version of a kind added later are passed over uncounted.
+// line of this version). Lines of this version of a kind added later, and gap lines, which the
+// timeline does not draw, are passed over uncounted.
 // A final line read back: a match's result, as the timeline may mark it.
 struct RecordFinal
 {

@@ -44,6 +44,7 @@ inline constexpr std::int32_t kMaxRefreshSeconds = 1200;
 // How long a looked-up address serves the ticks of one watch before the name is looked up again.
 inline constexpr std::chrono::minutes kLookedUpAddressLifetime{5};
 
+class WatchFailureBox;
 class WindowFeatures;
 
 // How the dialog queries; chosen when it is built, changeable between watches.
@@ -109,8 +110,8 @@ public:
     }
 
     // The parse's dialog side: reads `text` into the status model, then ComputeTotals,
-    // SortPlayersByFrags, RefreshDisplay and the countdown step; an empty text shows "Server Did
-    // Not Respond" instead. Called once per SE_RECEIVED.
+    // SortPlayersByFrags, RefreshDisplay and the countdown step; an empty text is reported as the
+    // failure "Server Did Not Respond" instead (ReportQueryFailure). Called once per SE_RECEIVED.
     void ParseStatusReply(std::string text);
     void ComputeTotals();
     void SortPlayersByFrags();
@@ -209,10 +210,29 @@ private:
     UINT timerId = kRefreshTimerId; // the same for the dialog's whole life
     CBrush ctlBrush; // the coloured controls' black background, replaced at every ask
 
-    // Shows a box of a query cycle (its own messages, the parse's, its exchange's validation).
-    // While one is open its nested loop still delivers ticks; they start no cycle then, so an
-    // unattended window collects one box rather than one per tick. The timer runs on.
+    // Shows a box of the watch (a cycle's failure, its exchange's validation). While one is open
+    // its nested loop still delivers ticks, and each runs its cycle, so an unattended watch goes
+    // on; but no second box of the watch opens (ReportQueryFailure, RunWatchCycle).
     void ShowQueryBox(const std::function<void()>& show);
+    // Which box a failure shows: the application's (AfxMessageBox) or the window's own.
+    enum class FailureBox
+    {
+        Application,
+        Window,
+    };
+    // A query cycle failed, saying `words`: the features learn it, and a box shows it unless a
+    // box of the watch is open already; that box then says how the watch fares.
+    void ReportQueryFailure(const std::string& words, FailureBox box);
+    // The same without a box of its own: for a cycle that ended unanswered.
+    void NoteQueryFailure(const std::string& words);
+    // What starts a query cycle: the person's press, or a tick of the refresh timer.
+    enum class CycleStart
+    {
+        Press,
+        Tick,
+    };
+    // The query cycle of Watch Server: save the fields, start the timer, query the server.
+    void RunWatchCycle(CycleStart start);
     // Whether the report naming this handle identity comes from querySocket. Identities are
     // never reused, so a destroyed socket's identity matches no later one.
     bool IsQuerySocket(LPARAM handleIdentity) const;
@@ -240,6 +260,10 @@ private:
 
     MonitorOptions options; // its resolver is never null
     int openQueryBoxes = 0;
+    WatchFailureBox* openFailureBox = nullptr; // the failure box of the watch while it is open
+    // The current cycle of the watch has had neither a reply nor a failure yet; a tick that
+    // finds it so counts it failed, unanswered in time.
+    bool awaitingReply = false;
     WatchedServer queryServer;                    // the server of the current query cycle
     std::optional<WatchedServer> standingsServer; // where the standings on screen came from
     bool queryAnswered = false;     // the current cycle's socket has delivered a reply

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The parse's dialog side: a received text becomes the dialog's status model, totals and order,
 // then the display, with the status core doing the reading.
-#include "framework/MessageBox.h"
 #include "res/ResourceIds.h"
 #include "status/ServerTeams.h"
 #include "status/Standings.h"
@@ -15,7 +14,7 @@ void CMonitorDlg::ParseStatusReply(std::string text)
     ReadStatusReply(text, status, queryLayout);
     if (text.empty()) {
         // Nested loop: ticks and socket reports run meanwhile; this parse does nothing more.
-        ShowQueryBox([] { AfxMessageBox("Server Did Not Respond"); });
+        ReportQueryFailure("Server Did Not Respond", FailureBox::Application);
         return;
     }
     FillTeamFields();

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The watch cycle: the query cycle of "Watch Server" and the refresh timer, the socket's reports,
 // STOP, and the host and paste fields. Every message box here runs a nested loop in which ticks
-// and socket reports go on arriving, so after one nothing is assumed about querySocket.
+// and socket reports go on arriving, so after one nothing is assumed about querySocket. The
+// ticks run their cycles while a box is open, so an unattended watch goes on after a failure.
 #include "framework/MessageBox.h"
 #include "net/ClientSocket.h"
 #include "net/HostLookup.h"
@@ -9,6 +10,7 @@
 #include "status/DecimalText.h"
 #include "status/StatusWireFormat.h"
 #include "ui/MonitorDlg.h"
+#include "ui/WatchFailureBox.h"
 #include "ui/features/WindowFeatures.h"
 
 #include <algorithm>
@@ -17,6 +19,9 @@
 #include <string_view>
 
 namespace {
+
+// What a cycle that had neither a reply nor a failure by the next tick missed; it shows no box.
+constexpr const char* kNoReplyInTime = "No reply in time";
 
 // Events the query socket selects at creation: read, write, out-of-band, accept, connect, close.
 constexpr long kQuerySocketEvents = FD_READ | FD_WRITE | FD_OOB | FD_ACCEPT | FD_CONNECT | FD_CLOSE;
@@ -80,6 +85,34 @@ void CMonitorDlg::ShowQueryBox(const std::function<void()>& show)
     --openQueryBoxes;
 }
 
+void CMonitorDlg::NoteQueryFailure(const std::string& words)
+{
+    awaitingReply = false;
+    const auto now = std::chrono::system_clock::now();
+    features->OnQueryFailed(words, now);
+    if (openFailureBox)
+        openFailureBox->OnFailed(words, now);
+}
+
+void CMonitorDlg::ReportQueryFailure(const std::string& words, FailureBox kind)
+{
+    NoteQueryFailure(words);
+    // One box of the watch at a time: the one open tells of the watch already.
+    if (openQueryBoxes > 0)
+        return;
+    WatchFailureBox box(words);
+    openFailureBox = &box;
+    // Nested loop: the ticks run their cycles meanwhile, and their replies and failures change
+    // what the box says.
+    ShowQueryBox([this, &box, kind] {
+        if (kind == FailureBox::Application)
+            AfxMessageBox(box.Text());
+        else
+            MessageBox(box.Text());
+    });
+    openFailureBox = nullptr;
+}
+
 bool CMonitorDlg::IsQuerySocket(LPARAM handleIdentity) const
 {
     return querySocket != nullptr && querySocket->HandleIdentity() == handleIdentity;
@@ -96,9 +129,18 @@ void CMonitorDlg::DestroyQuerySocket()
 
 void CMonitorDlg::OnWatchServer()
 {
-    ShowQueryBox([this] { UpdateData(Direction::Save); });
+    RunWatchCycle(CycleStart::Press);
+}
+
+void CMonitorDlg::RunWatchCycle(CycleStart start)
+{
+    // A tick while a box of the watch is open goes on with the values saved last: the box keeps
+    // the person from typing, and the exchange's validation would open a second box.
+    if (start == CycleStart::Press || openQueryBoxes == 0)
+        ShowQueryBox([this] { UpdateData(Direction::Save); });
     if (refreshSeconds < kMinRefreshSeconds)
         return;
+    awaitingReply = true;
 
     // Ticks come while the watch runs; a press starts one.
     const bool watchStarts = !stopButton.IsWindowEnabled();
@@ -111,7 +153,7 @@ void CMonitorDlg::OnWatchServer()
     SetTimer(timerId, period);
 
     if (hostText.empty()) {
-        ShowQueryBox([this] { MessageBox("I Can't Go There! Enter somewhere!"); });
+        ReportQueryFailure("I Can't Go There! Enter somewhere!", FailureBox::Window);
         stopButton.EnableWindow(false);
         hostEdit.EnableWindow(true);
         portCombo.EnableWindow(true);
@@ -147,7 +189,7 @@ void CMonitorDlg::OnWatchServer()
     querySocket = std::make_unique<CClientSocket>(this);
     if (!querySocket->Create(options.queryLocalPort, SOCK_DGRAM, kQuerySocketEvents)) {
         DestroyQuerySocket();
-        ShowQueryBox([] { AfxMessageBox("THIS IS VERY WEIRD. CREATE SOCKET FAILED"); });
+        ReportQueryFailure("THIS IS VERY WEIRD. CREATE SOCKET FAILED", FailureBox::Application);
         return;
     }
     // A reply later than the next tick is no longer waited for, also when the watch has stopped.
@@ -177,7 +219,7 @@ void CMonitorDlg::OnHostLookedUp(LPARAM handleIdentity, const HostLookupAnswer& 
     hostLookupPending = false;
     if (!answer.address) {
         DestroyQuerySocket();
-        ShowQueryBox([] { AfxMessageBox("Failed on Connection Phase"); });
+        ReportQueryFailure("Failed on Connection Phase", FailureBox::Application);
         return;
     }
     const std::string host = HostToLookUp();
@@ -203,7 +245,7 @@ void CMonitorDlg::ConnectAndSend(const in_addr& address)
         return;
     if (!connected) {
         DestroyQuerySocket();
-        ShowQueryBox([] { AfxMessageBox("Failed on Connection Phase"); });
+        ReportQueryFailure("Failed on Connection Phase", FailureBox::Application);
         return;
     }
     // Team mode asks the teams, the match bar the spectators; otherwise the described request.
@@ -215,9 +257,11 @@ void CMonitorDlg::ConnectAndSend(const in_addr& address)
 
 void CMonitorDlg::OnTimer(UINT)
 {
-    if (openQueryBoxes > 0)
-        return;
-    OnWatchServer();
+    // A cycle with neither a reply nor a failure by now has missed its reply: its socket waits no
+    // longer, and the new cycle replaces it.
+    if (awaitingReply)
+        NoteQueryFailure(kNoReplyInTime);
+    RunWatchCycle(CycleStart::Tick);
 }
 
 LRESULT CMonitorDlg::OnSocketEvent(WPARAM wParam, LPARAM lParam)
@@ -236,7 +280,7 @@ LRESULT CMonitorDlg::OnSocketEvent(WPARAM wParam, LPARAM lParam)
             caption = "Tallyhawk : Connected";
             break;
         }
-        ShowQueryBox([this] { AfxMessageBox("No Connection to " + hostText); });
+        ReportQueryFailure("No Connection to " + hostText, FailureBox::Application);
         // Should another cycle have replaced the socket meanwhile, that cycle's socket stays and
         // so does its caption.
         if (!IsQuerySocket(lParam))
@@ -248,8 +292,12 @@ LRESULT CMonitorDlg::OnSocketEvent(WPARAM wParam, LPARAM lParam)
         // The socket reports its one reply once, when it has ended.
         replyText = querySocket->receivedText;
         queryAnswered = !replyText.empty();
-        if (queryAnswered)
+        if (queryAnswered) {
             standingsServer = queryServer;
+            awaitingReply = false;
+            if (openFailureBox)
+                openFailureBox->OnAnswered(std::chrono::system_clock::now());
+        }
         // The parse may show a box, in whose loop another cycle may replace this socket.
         ParseStatusReply(replyText);
         if (!IsQuerySocket(lParam))

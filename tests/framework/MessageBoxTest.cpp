@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The two kinds of message box, the application title, and the loop that runs inside a box.
+// The two kinds of message box, the application title, the loop that runs inside a box, and a
+// text that changes while its box is open.
 #include "TestDialog.h"
+#include "framework/Text.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -93,4 +98,48 @@ TEST_F(MessageBoxes, BoxTextIsEightBitText)
     AfxMessageBox("caf\xE9 \x80");
     ASSERT_EQ(boxes.Records().size(), 1u);
     EXPECT_EQ(boxes.Records()[0].text, "caf\xE9 \x80");
+}
+
+namespace {
+
+// The text of the box open on the screen now, as the person reads it.
+std::string OpenBoxText()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+            return ToBytes(box->text());
+    return "(no box open)";
+}
+
+} // namespace
+
+// A handler that runs in an open box's loop may change what it says: the box shows the change at
+// once, in both kinds of box; a change once the box has closed reaches no box.
+TEST_F(MessageBoxes, AnOpenBoxShowsAChangeOfItsText)
+{
+    MessageBoxText text("Server Did Not Respond");
+    std::vector<std::string> shown;
+    boxes.KeepOpenFor(std::chrono::seconds(20)); // a guard: the change closes the box
+    boxes.OnOpen([&](const MessageBoxRecord&) {
+        QTimer::singleShot(0, [&] {
+            shown.push_back(OpenBoxText());
+            text.Set(text.Get() + "\n\nresumed \xE9");
+            shown.push_back(OpenBoxText());
+            MessageBoxRecorder::CloseOpenBoxes();
+        });
+    });
+    AfxMessageBox(text);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Server Did Not Respond",
+                                               "Server Did Not Respond\n\nresumed \xE9"}));
+    dialog.MessageBox(text);
+    EXPECT_EQ(shown.back(), "Server Did Not Respond\n\nresumed \xE9\n\nresumed \xE9");
+
+    ASSERT_EQ(boxes.Records().size(), 2u);
+    EXPECT_EQ(boxes.Records()[0].text, "Server Did Not Respond"); // as it opened
+    EXPECT_EQ(boxes.Records()[0].icon, MessageBoxIcon::Exclamation);
+    EXPECT_EQ(boxes.Records()[1].icon, MessageBoxIcon::None);
+    EXPECT_EQ(boxes.ChangedTexts().size(), 2u);
+    text.Set("closed");
+    EXPECT_EQ(text.Get(), "closed");
+    EXPECT_EQ(boxes.ChangedTexts().size(), 2u);
 }

@@ -2,9 +2,11 @@
 // Starts qw-demo-server and reads the port from its ready line.
 #include "DemoServerRunner.h"
 
-DemoServerRunner::DemoServerRunner(const std::vector<std::string>& arguments, int maxSeconds)
+DemoServerRunner::DemoServerRunner(const std::vector<std::string>& arguments, int maxSeconds,
+                                   unsigned wantedPort)
 {
-    std::vector<std::string> command{TALLYHAWK_DEMO_SERVER_PATH, "--port", "0", "--max-seconds",
+    std::vector<std::string> command{TALLYHAWK_DEMO_SERVER_PATH, "--port",
+                                     std::to_string(wantedPort), "--max-seconds",
                                      std::to_string(maxSeconds)};
     command.insert(command.end(), arguments.begin(), arguments.end());
     process = std::make_unique<BackgroundProcess>(command);

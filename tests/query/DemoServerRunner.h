@@ -11,9 +11,10 @@
 class DemoServerRunner
 {
 public:
-    // Starts the server with --port 0 --max-seconds maxSeconds and the given arguments, and
-    // waits for its ready line. Port() is 0 if it never became ready.
-    explicit DemoServerRunner(const std::vector<std::string>& arguments, int maxSeconds = 60);
+    // Starts the server with --port `wantedPort` (0: a free one) --max-seconds maxSeconds and the
+    // given arguments, and waits for its ready line. Port() is 0 if it never became ready.
+    explicit DemoServerRunner(const std::vector<std::string>& arguments, int maxSeconds = 60,
+                              unsigned wantedPort = 0);
 
     unsigned Port() const { return port; }
     // "127.0.0.1:PORT", or "[::1]:PORT" for a server given --bind ::1.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // tallyhawk-query --watch --record end to end, against qw-demo-server on a free loopback port:
-// the lines it appends, a file it cannot write or that is no regular file, and a kill in the
-// middle of a recording.
+// the lines it appends, the gap its failed refreshes leave, a file it cannot write or that is no
+// regular file, and a kill in the middle of a recording.
 
 #include "DemoServerRunner.h"
 #include "QueryRunner.h"
@@ -11,8 +11,10 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -66,6 +68,82 @@ TEST(RecordQueryTest, EachReplyAppendsTheJsonDocumentAsOneLine)
         EXPECT_EQ(document["standings"], nlohmann::json::parse(single.out));
     }
     EXPECT_EQ(count, 3);
+}
+
+// The lines of a record file, each parsed.
+std::vector<nlohmann::json> RecordLines(const std::string& path)
+{
+    std::vector<nlohmann::json> lines;
+    std::istringstream text(FileText(path));
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(nlohmann::json::parse(line, nullptr, false));
+    return lines;
+}
+
+// Waits, with a deadline, until `condition` holds of what the programs have written.
+bool WaitUntil(const std::function<bool()>& condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+std::size_t ReplyLineCount(const std::string& path)
+{
+    std::size_t count = 0;
+    for (const nlohmann::json& line : RecordLines(path))
+        count += line.contains("standings") ? 1 : 0;
+    return count;
+}
+
+// The server goes away for some refreshes and comes back on its port: the first answer after
+// them is preceded by one gap line saying since when nothing was recorded, how many refreshes
+// failed and what they said.
+TEST(RecordQueryTest, FailedRefreshesLeaveAGapLineBeforeTheNextAnswer)
+{
+    std::optional<DemoServerRunner> server(std::in_place, kFrozenMatch);
+    ASSERT_NE(server->Port(), 0u) << server->Process().ErrorText();
+    const unsigned port = server->Port();
+    const std::string address = server->Address();
+    const std::string path = RecordPath("record-gap");
+    BackgroundProcess watch({TALLYHAWK_QUERY_PATH, address, "--json", "--watch", "0.1", "--timeout",
+                             "0.5", "--record", path});
+    ASSERT_TRUE(WaitUntil([&] { return ReplyLineCount(path) >= 2; }));
+    server.reset();
+    const std::optional<std::string> failure = watch.WaitForLine("tallyhawk-query: ");
+    ASSERT_TRUE(failure) << watch.ErrorText();
+    const std::size_t before = ReplyLineCount(path);
+    server.emplace(kFrozenMatch, 60, port);
+    ASSERT_EQ(server->Port(), port) << server->Process().ErrorText();
+    ASSERT_TRUE(WaitUntil([&] { return ReplyLineCount(path) > before; }));
+    watch.Stop();
+    const std::vector<nlohmann::json> lines = RecordLines(path);
+    std::filesystem::remove(path);
+
+    std::size_t gapAt = 0;
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        ASSERT_FALSE(lines[at].is_discarded()) << at;
+        if (lines[at].contains("kind")) {
+            EXPECT_EQ(gapAt, 0u) << "one gap line";
+            gapAt = at;
+        }
+    }
+    ASSERT_GE(gapAt, 2u);
+    ASSERT_LT(gapAt + 1, lines.size());
+    const nlohmann::json& gap = lines[gapAt];
+    EXPECT_EQ(gap["version"], 2);
+    EXPECT_EQ(gap["kind"], "gap");
+    EXPECT_EQ(gap["time"], lines[gapAt + 1]["time"]);
+    EXPECT_EQ(gap["since"], lines[gapAt - 1]["time"]);
+    EXPECT_EQ(gap["server"], address);
+    EXPECT_EQ(gap["recordingStarted"], lines[0]["recordingStarted"]);
+    EXPECT_GE(gap["failedQueries"], 1);
+    ASSERT_FALSE(gap["missed"].empty());
+    EXPECT_EQ("tallyhawk-query: " + gap["missed"][0].get<std::string>(), *failure);
 }
 
 // A FIFO once blocked the program before its first query, waiting for a reader.

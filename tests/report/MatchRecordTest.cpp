@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The match record: lines written by the writer and read back by the reader, through a real
 // file: torn tails, appended and interleaved recordings, a team setup that changes, files that
-// cannot be written or are no regular files, lines too long, too deep or out of the clock's range.
+// cannot be written or are no regular files, lines too long, too deep or out of the clock's range,
+// and the gap line that marks the replies a recording missed.
 
 #include "report/MatchRecord.h"
 
@@ -476,7 +477,8 @@ TEST(MatchRecordReaderTest, ANewerWritersAdditionsAreReadAndOtherVersionsCounted
                   "\"totals\":{", "\"totals\":{\"fragsPerMinute\":1.5,"),
          3, ""},
         {"a line of a kind added later",
-         "{\"version\":2,\"kind\":\"gap\",\"time\":\"2026-12-10T18:05:09.250+01:00\"}\n", 2, ""},
+         "{\"version\":2,\"kind\":\"teamNames\",\"time\":\"2026-12-10T18:05:09.250+01:00\"}\n", 2,
+         ""},
         {"a reply line of version 1", replaced(reply, "\"version\":2,", "\"version\":1,"), 3, ""},
         {"a reply line of version 3", replaced(reply, "\"version\":2,", "\"version\":3,"), 2,
          oneSkipped},
@@ -644,6 +646,82 @@ TEST(MatchRecordFileTest, OnlyRegularFilesAreReadOrWrittenAndNothingWaits)
     close(reader);
     ASSERT_FALSE(written);
     EXPECT_NE(written.Error().find("it is a FIFO"), std::string::npos) << written.Error();
+}
+
+// A gap line stands right before the first reply after failed queries and says since when the
+// recording has had no reply, how many queries failed and what they said. Readers pass it over.
+TEST(MatchRecordGapTest, GapLineTellsWhatWasMissedAndReadersPassItOver)
+{
+    const ScopedTimeZone zone("<+0100>-1");
+    RecordGapTracker gaps;
+    const AnsweredReply before = Reply(Standings(3, 1, 0), kStart + 5s, "h\xe5:1");
+    const AnsweredReply resuming = Reply(Standings(5, 1, 0), kStart + 65s, "h\xe5:1");
+    ASSERT_EQ(gaps.TakeGapBefore(before), std::nullopt);
+    gaps.NoteFailure(kStart + 20s, "Server Did Not Respond");
+    gaps.NoteFailure(kStart + 35s, "No Connection to h\xe5");
+    gaps.NoteFailure(kStart + 50s, "Server Did Not Respond");
+    const std::optional<RecordGap> gap = gaps.TakeGapBefore(resuming);
+    ASSERT_TRUE(gap);
+
+    const std::string line = FormatGapLine(*gap, resuming, kStart);
+    ASSERT_EQ(line.find('\n'), line.size() - 1);
+    EXPECT_EQ(nlohmann::json::parse(line), nlohmann::json::parse(R"({
+        "version": 2, "kind": "gap", "time": ")" + FormatLocalIsoTime(kStart + 65s) +
+                                                                 R"(",
+        "recordingStarted": ")" + FormatLocalIsoTime(kStart) + R"(", "server": "h\u00e5:1",
+        "since": ")" + FormatLocalIsoTime(kStart + 5s) + R"(", "failedQueries": 3,
+        "missed": ["Server Did Not Respond", "No Connection to h\u00e5"]})"));
+    EXPECT_EQ(gaps.TakeGapBefore(Reply(Standings(6, 1, 0), kStart + 80s, "h\xe5:1")), std::nullopt)
+        << "a gap is marked once";
+
+    // A gap line between the replies, and one at the end of a killed recording.
+    const Result<RecordContents> contents = ParseRecordText(
+        FormatRecordLine(before, kStart) + line + FormatRecordLine(resuming, kStart) + line);
+    ASSERT_TRUE(contents) << contents.Error();
+    EXPECT_EQ(contents->notice, "");
+    ASSERT_EQ(contents->entries.size(), 2u);
+    EXPECT_EQ(contents->entries[1].time, kStart + 65s);
+    EXPECT_TRUE(contents->finals.empty());
+}
+
+// Since when a recording has had no reply: its last reply line, where there is one of the same
+// server; otherwise the first failure. Every failure counts, each wording is kept once.
+TEST(MatchRecordGapTest, TheGapStartsAtTheLastReplyOfTheSameServerOrTheFirstFailure)
+{
+    struct GapCase
+    {
+        const char* name;
+        std::optional<std::string> lastLineServer; // a reply line before the failures
+        int failures;
+        system_clock::time_point since;
+    };
+    const GapCase cases[] = {
+        {"after a reply of the server", "h:1", 2, kStart},
+        {"before any reply", std::nullopt, 2, kStart + 10s},
+        {"after a reply of another server", "h:2", 1, kStart + 10s},
+        {"more wordings than are kept", "h:1", 12, kStart},
+    };
+    for (const GapCase& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        RecordGapTracker gaps;
+        if (testCase.lastLineServer) {
+            EXPECT_EQ(
+                gaps.TakeGapBefore(Reply(Standings(1, 0, 0), kStart, *testCase.lastLineServer)),
+                std::nullopt);
+        }
+        for (int failure = 1; failure <= testCase.failures; ++failure)
+            gaps.NoteFailure(kStart + 10s * failure, "failure " + std::to_string(failure));
+        const std::optional<RecordGap> gap =
+            gaps.TakeGapBefore(Reply(Standings(2, 0, 0), kStart + 1h, "h:1"));
+        ASSERT_TRUE(gap);
+        EXPECT_EQ(gap->since, testCase.since);
+        EXPECT_EQ(gap->failedQueries, testCase.failures);
+        const std::size_t kept =
+            std::min<std::size_t>(static_cast<std::size_t>(testCase.failures), kMaxGapWordings);
+        ASSERT_EQ(gap->missed.size(), kept);
+        EXPECT_EQ(gap->missed.front(), "failure 1");
+        EXPECT_EQ(gap->missed.back(), "failure " + std::to_string(kept));
+    }
 }
 
 } // namespace

@@ -7,14 +7,14 @@
 
 namespace {
 
-int VisibleMessageBoxes()
+std::vector<QMessageBox*> VisibleMessageBoxes()
 {
-    int count = 0;
+    std::vector<QMessageBox*> boxes;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<QMessageBox*>(widget) && widget->isVisible())
-            ++count;
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+            boxes.push_back(box);
     }
-    return count;
+    return boxes;
 }
 
 } // namespace
@@ -24,16 +24,18 @@ MessageBoxRecorder::MessageBoxRecorder()
     SetMessageBoxHook([this](const MessageBoxRecord& record) {
         records.push_back(record);
         // The new box is not shown yet: the boxes already open plus this one.
-        maxOpenAtOnce = std::max(maxOpenAtOnce, VisibleMessageBoxes() + 1);
+        maxOpenAtOnce = std::max(maxOpenAtOnce, static_cast<int>(VisibleMessageBoxes().size()) + 1);
         if (onOpen)
             onOpen(record);
         return keepOpen;
     });
+    SetMessageBoxChangeHook([this](const std::string& text) { changedTexts.push_back(text); });
 }
 
 MessageBoxRecorder::~MessageBoxRecorder()
 {
     SetMessageBoxHook({});
+    SetMessageBoxChangeHook({});
 }
 
 std::vector<std::string> MessageBoxRecorder::Texts() const
@@ -42,4 +44,10 @@ std::vector<std::string> MessageBoxRecorder::Texts() const
     for (const MessageBoxRecord& record : records)
         texts.push_back(record.text);
     return texts;
+}
+
+void MessageBoxRecorder::CloseOpenBoxes()
+{
+    for (QMessageBox* box : VisibleMessageBoxes())
+        box->done(QMessageBox::Ok);
 }

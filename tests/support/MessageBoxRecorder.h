@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Stands in for the person at the program's message boxes: records each box (text, caption,
 // icon) as it opens and closes it with OK, after letting its nested event loop run for
-// KeepOpenFor (0 by default). Installed for the recorder's lifetime.
+// KeepOpenFor (0 by default), and each change of an open box's text. Installed for the
+// recorder's lifetime.
 #pragma once
 
 #include "framework/MessageBox.h"
@@ -26,8 +27,13 @@ public:
         onOpen = std::move(callback);
     }
 
+    // Closes the boxes open now with OK, as the person would, before KeepOpenFor has passed.
+    static void CloseOpenBoxes();
+
     const std::vector<MessageBoxRecord>& Records() const { return records; }
     std::vector<std::string> Texts() const;
+    // The texts open boxes were changed to, in order (MessageBoxText).
+    const std::vector<std::string>& ChangedTexts() const { return changedTexts; }
     // How many boxes were open at once at most (a box opened inside another's loop counts 2).
     int MaxOpenAtOnce() const { return maxOpenAtOnce; }
 
@@ -35,5 +41,6 @@ private:
     std::chrono::milliseconds keepOpen{0};
     std::function<void(const MessageBoxRecord&)> onOpen;
     std::vector<MessageBoxRecord> records;
+    std::vector<std::string> changedTexts;
     int maxOpenAtOnce = 0;
 };

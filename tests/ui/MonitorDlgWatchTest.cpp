@@ -1,21 +1,29 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The watch cycle as the person at the window sees it: captions, boxes, the enabled controls and
-// the timer, against qw-demo-server and a scripted UDP peer on loopback.
+// the timer, against qw-demo-server and a scripted UDP peer on loopback; and the watch that goes
+// on behind the box of a failure, recorded with its gap.
 #include "ScriptedUdpPeer.h"
 #include "StatusTestSupport.h" // PrintTo(PlayerEntry)
 #include "WatchCycleFixture.h"
+#include "report/LocalTime.h"
+#include "report/MatchRecord.h"
 #include "status/StatusWireFormat.h"
 #include "ui/features/WindowChoices.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 using namespace std::chrono_literals;
+using std::chrono::system_clock;
 using testing::ElementsAre;
 
 namespace {
@@ -35,6 +43,78 @@ protected:
         const StatusModel& status = Seam(dialog).status;
         return {status.players.begin(), status.players.begin() + status.playerCount};
     }
+};
+
+// An answer with three players, and a datagram too large to read: nothing is collected and the
+// parse says "Server Did Not Respond".
+const std::string kAnswer = std::string(kPrintHeader) + "\\hostname\\Behind a box\\map\\dm3\n" +
+                            "1 5 1 30 \"Ann\" \"red\" 4 4\n" + "2 3 1 30 \"Bob\" \"blue\" 13 13\n" +
+                            "3 1 1 30 \"Cid\" \"red\" 4 4\n";
+const std::string kUnreadable(kMaxDatagramBytes + 1, 'x');
+
+// `head`, the local clock time of one of two instants, then `tail`: a text made between them.
+testing::Matcher<const std::string&> SaysTimeOf(const std::string& head,
+                                                system_clock::time_point before,
+                                                system_clock::time_point after,
+                                                const std::string& tail)
+{
+    return testing::AnyOf(head + FormatLocalClockTime(before) + tail,
+                          head + FormatLocalClockTime(after) + tail);
+}
+
+// The watch of a scripted peer, with the steps of a test run in the loop of the boxes that open,
+// as the ticks of an unattended window run while its box waits for the person.
+class WatchBehindABox : public WatchCycle
+{
+protected:
+    void SetUp() override
+    {
+        WatchCycle::SetUp();
+        peer.ReplyWith({kAnswer});
+    }
+
+    // From now on, runs `steps` in the loop of each box that opens, then closes it with OK. A box
+    // that opens while the steps run is closed at once: no test waits on a pile of boxes.
+    void WhileABoxIsOpen(std::function<void(const MessageBoxRecord&)> steps)
+    {
+        boxes.KeepOpenFor(20s); // a guard: the box is closed once its steps are done
+        boxes.OnOpen([this, steps = std::move(steps)](const MessageBoxRecord& box) {
+            if (stepsRunning) {
+                QTimer::singleShot(0, [] {
+                    if (auto* top = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                        top->done(QMessageBox::Ok);
+                });
+                return;
+            }
+            QTimer::singleShot(0, [this, steps, box] {
+                stepsRunning = true;
+                steps(box);
+                stepsRunning = false;
+                MessageBoxRecorder::CloseOpenBoxes();
+            });
+        });
+    }
+
+    // A tick, and the end of its cycle: its reply read, or its failure before the query left.
+    void TickAndWaitForTheCycle()
+    {
+        Tick();
+        EXPECT_TRUE(RunUntil([this] {
+            const std::unique_ptr<CClientSocket>& socket = Seam(dialog).querySocket;
+            return socket == nullptr || socket->ReplyEnded();
+        }));
+    }
+
+    // A tick whose query the silent peer receives and leaves unanswered.
+    void TickUnanswered()
+    {
+        const std::size_t asked = peer.Received().size();
+        Tick();
+        EXPECT_TRUE(RunUntil([&] { return peer.Received().size() == asked + 1; }));
+    }
+
+    ScriptedUdpPeer peer;
+    bool stepsRunning = false;
 };
 
 } // namespace
@@ -365,63 +445,203 @@ TEST_F(WatchCycle, StopLeavesAReplyOnItsWayToBeShown)
     EXPECT_FALSE(TimerWasRunning());
 }
 
-// While a box of a query cycle is open, its loop still delivers ticks: none of them may start
-// another cycle (and box). Another box, here the test's own, does not hold the watch up.
-TEST_F(WatchCycle, TicksDuringACyclesBoxStartNoCycle)
+// While a box of the watch is open, its loop still delivers ticks: each runs its cycle, so an
+// unattended watch goes on, but no failure opens a second box. A tick's own validation message
+// is a box of the watch too; another box, here the test's own, is not.
+TEST_F(WatchBehindABox, TicksDuringABoxOfTheWatchQueryOnButOpenNoSecondBox)
 {
-    ScriptedUdpPeer peer;
-    peer.ReplyWith({std::string(kMaxDatagramBytes + 1, 'x')}); // a read error: nothing collected
-    boxes.KeepOpenFor(150ms);
-    boxes.OnOpen([this](const MessageBoxRecord&) {
-        for (auto delay : {0ms, 50ms, 100ms})
-            QTimer::singleShot(delay, [this] { Tick(); });
+    peer.ReplyWith({kUnreadable});
+    WhileABoxIsOpen([this](const MessageBoxRecord&) {
+        TickAndWaitForTheCycle();
+        TickAndWaitForTheCycle();
     });
     WatchServer("127.0.0.1", peer.Port());
-    ASSERT_TRUE(WaitForReplies(1));
+    ASSERT_TRUE(RunUntil([&] { return peer.Received().size() == 3; }));
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Server Did Not Respond"});
-    EXPECT_EQ(peer.Received().size(), 1u);
 
-    // The validation message of a tick's own exchange counts as the cycle's box too.
+    // The ticks in the validation box's loop go on with the refresh time saved last; the cycle
+    // of the tick that validated goes on after its box, and its failure has a box of its own.
     TypeText(dialog, kRefreshEditId, "abc");
     Tick();
-    ASSERT_EQ(boxes.Records().size(), 2u);
-    EXPECT_EQ(boxes.Records()[1].text, "Please enter an integer.");
+    ASSERT_TRUE(RunUntil([&] { return peer.Received().size() == 8; }));
+    EXPECT_EQ(boxes.Texts(),
+              (std::vector<std::string>{"Server Did Not Respond", "Please enter an integer.",
+                                        "Server Did Not Respond"}));
+    EXPECT_EQ(Seam(dialog).refreshSeconds, 15);
     EXPECT_EQ(boxes.MaxOpenAtOnce(), 1);
-    // The cycle went on after its box, with the refresh time it had.
-    EXPECT_TRUE(RunUntil([&] { return peer.Received().size() == 2; }));
 
     TypeText(dialog, kRefreshEditId, "15");
-    ASSERT_TRUE(RunUntil([&] { return boxes.Records().size() == 3; })); // that reply's box
+    WhileABoxIsOpen([this](const MessageBoxRecord& box) {
+        if (box.text == "not a box of the watch")
+            TickAndWaitForTheCycle(); // its failure's box opens inside this one
+    });
     AfxMessageBox("not a box of the watch");
-    EXPECT_TRUE(RunUntil([&] { return peer.Received().size() == 3; }));
+    EXPECT_EQ(boxes.Texts().back(), "Server Did Not Respond");
+    EXPECT_EQ(boxes.MaxOpenAtOnce(), 2);
+    EXPECT_TRUE(TimerWasRunning());
 }
 
 // A cycle started from inside the parse's box destroys the socket whose report is being handled;
-// nothing may touch it afterwards (ASan), and the new socket carries on.
-TEST_F(WatchCycle, CycleStartedDuringTheParsesBoxReplacesTheReportingSocket)
+// nothing may touch it afterwards (ASan), and the new socket carries on. Its failure, while the
+// box is open, shows no second box.
+TEST_F(WatchBehindABox, CycleStartedDuringTheParsesBoxReplacesTheReportingSocket)
 {
-    ScriptedUdpPeer peer;
-    peer.ReplyWith({std::string(kMaxDatagramBytes + 1, 'x')});
-    boxes.KeepOpenFor(100ms);
-    bool pressed = false;
-    boxes.OnOpen([this, &pressed](const MessageBoxRecord&) {
-        if (std::exchange(pressed, true))
-            return;
-        QTimer::singleShot(
-            0, [this] { dialog.SendMessage(WM_COMMAND, MAKELONG(kWatchButtonId, BN_CLICKED), 0); });
+    peer.ReplyWith({kUnreadable});
+    WhileABoxIsOpen([this](const MessageBoxRecord&) {
+        dialog.SendMessage(WM_COMMAND, MAKELONG(kWatchButtonId, BN_CLICKED), 0);
+        EXPECT_TRUE(RunUntil([this] { return Seam(dialog).querySocket->ReplyEnded(); }));
     });
     WatchServer("127.0.0.1", peer.Port());
     const LPARAM first = SocketIdentity();
-    ASSERT_TRUE(
-        RunUntil([&] { return boxes.Records().size() == 2 && boxes.MaxOpenAtOnce() == 2; }));
-    ASSERT_TRUE(WaitForReplies(1));
-    EXPECT_EQ(peer.Received().size(), 2u);
+    ASSERT_TRUE(RunUntil([&] { return peer.Received().size() == 2; }));
+    RunFor(100ms);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Server Did Not Respond"});
     // The new socket has had its own reply (and closed, done with it).
     EXPECT_NE(SocketIdentity(), first);
     ASSERT_NE(Seam(dialog).querySocket, nullptr);
     EXPECT_TRUE(Seam(dialog).querySocket->ReplyEnded());
-    RunFor(100ms);
     EXPECT_EQ(dialog.GetWindowText(), kWaiting); // the new socket's; the old one's was dropped
+}
+
+// The box of a failure stays open while the watch goes on behind it; its text says when the
+// watch answered again, and when it failed again after that.
+TEST_F(WatchBehindABox, TheBoxSaysWhenTheWatchResumedAndWhenItFailedAgain)
+{
+    peer.ReplyWith({kUnreadable});
+    std::vector<testing::Matcher<const std::string&>> changes;
+    long playersShownWhileOpen = 0;
+    WhileABoxIsOpen([&](const MessageBoxRecord&) {
+        TickAndWaitForTheCycle(); // fails again: the box says it failed already
+        peer.ReplyWith({});
+        TickUnanswered();
+        peer.ReplyWith({kAnswer});
+        auto before = system_clock::now();
+        TickAndWaitForTheCycle();
+        changes.push_back(SaysTimeOf("Server Did Not Respond\n\nThe watch resumed at ", before,
+                                     system_clock::now(), "."));
+        playersShownWhileOpen = Seam(dialog).status.playerCount;
+        TickAndWaitForTheCycle(); // a later reply leaves the line
+        peer.ReplyWith({kUnreadable});
+        before = system_clock::now();
+        TickAndWaitForTheCycle();
+        changes.push_back(SaysTimeOf("Server Did Not Respond\n\nThe watch failed again at ", before,
+                                     system_clock::now(), ": Server Did Not Respond"));
+        peer.ReplyWith({kAnswer});
+        before = system_clock::now();
+        TickAndWaitForTheCycle();
+        changes.push_back(SaysTimeOf("Server Did Not Respond\n\nThe watch resumed at ", before,
+                                     system_clock::now(), "."));
+    });
+    WatchServer("127.0.0.1", peer.Port());
+    ASSERT_TRUE(RunUntil([&] { return peer.Received().size() == 7; }));
+    RunFor(100ms);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Server Did Not Respond"});
+    EXPECT_EQ(boxes.MaxOpenAtOnce(), 1);
+    EXPECT_EQ(playersShownWhileOpen, 3);
+    EXPECT_THAT(boxes.ChangedTexts(), testing::ElementsAreArray(changes));
+    EXPECT_EQ(Controls(), kWatchingLook);
+    EXPECT_TRUE(TimerWasRunning());
+}
+
+// Whatever failed, its box is the only one while the failure repeats, and says when the watch
+// resumed once the cause has gone.
+TEST_F(WatchBehindABox, EachFailureKeepsOneBoxUntilTheWatchResumes)
+{
+    struct FailureCase
+    {
+        const char* name;
+        std::string box;
+        std::function<void()> fail;
+        std::function<void()> cure;
+    };
+    std::optional<PortHolder> otherProgram;
+    const FailureCase cases[] = {
+        {"unreadable reply", "Server Did Not Respond", [&] { peer.ReplyWith({kUnreadable}); },
+         [&] { peer.ReplyWith({kAnswer}); }},
+        {"local port taken", "THIS IS VERY WEIRD. CREATE SOCKET FAILED",
+         [&] {
+             otherProgram.emplace();
+             dialog.SetQueryLocalPort(otherProgram->port);
+         },
+         [&] { dialog.SetQueryLocalPort(0); }},
+    };
+    for (const FailureCase& failure : cases) {
+        SCOPED_TRACE(failure.name);
+        Seam(dialog).status.playerCount = 0;
+        const std::size_t boxesBefore = boxes.Records().size();
+        const std::size_t changesBefore = boxes.ChangedTexts().size();
+        failure.fail();
+        bool resumedWhileOpen = false;
+        WhileABoxIsOpen([&](const MessageBoxRecord&) {
+            TickAndWaitForTheCycle();
+            TickAndWaitForTheCycle();
+            failure.cure();
+            TickAndWaitForTheCycle();
+            resumedWhileOpen = Seam(dialog).status.playerCount == 3;
+        });
+        WatchServer("127.0.0.1", peer.Port());
+        ASSERT_TRUE(RunUntil([&] { return boxes.Records().size() > boxesBefore; }));
+        RunFor(100ms);
+        ASSERT_EQ(boxes.Records().size(), boxesBefore + 1);
+        EXPECT_EQ(boxes.Records().back().text, failure.box);
+        EXPECT_TRUE(resumedWhileOpen);
+        ASSERT_EQ(boxes.ChangedTexts().size(), changesBefore + 1);
+        EXPECT_TRUE(
+            boxes.ChangedTexts().back().starts_with(failure.box + "\n\nThe watch resumed at "))
+            << boxes.ChangedTexts().back();
+        PressButton(dialog, kStopButtonId);
+    }
+}
+
+// While recording, the first reply after failed queries is preceded by one line that marks the
+// gap: since the last recorded reply, how many queries failed and what they said. Replies without
+// a failure between them have none.
+TEST_F(WatchBehindABox, TheRecordMarksTheGapBeforeTheFirstReplyAfterFailures)
+{
+    QTemporaryDir folder;
+    const std::string path = folder.filePath(QStringLiteral("m.jsonl")).toStdString();
+    Seam(dialog).chooseRecordFile = [path] { return std::optional<std::string>(path); };
+    ChooseWindowMenuEntry(dialog, kRecordMatchCommand);
+    WatchServer("127.0.0.1", peer.Port());
+    ASSERT_TRUE(WaitForReplies(1));
+    TickAndWaitForTheCycle();
+
+    peer.ReplyWith({kUnreadable});
+    WhileABoxIsOpen([this](const MessageBoxRecord&) {
+        peer.ReplyWith({});
+        TickUnanswered();
+        TickUnanswered();
+        peer.ReplyWith({kAnswer});
+        TickAndWaitForTheCycle();
+    });
+    Tick();
+    ASSERT_TRUE(RunUntil([&] { return peer.Received().size() == 6; }));
+    RunFor(100ms);
+    TickAndWaitForTheCycle();
+    ChooseWindowMenuEntry(dialog, kRecordMatchCommand);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Server Did Not Respond"});
+
+    std::vector<nlohmann::json> lines;
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(lines.size(), 5u);
+    for (std::size_t line : {0u, 1u, 3u, 4u})
+        EXPECT_FALSE(lines[line].contains("kind")) << line;
+    const nlohmann::json& gap = lines[2];
+    EXPECT_EQ(gap["version"], 2);
+    EXPECT_EQ(gap["kind"], "gap");
+    EXPECT_EQ(gap["time"], lines[3]["time"]);
+    EXPECT_EQ(gap["since"], lines[1]["time"]);
+    EXPECT_EQ(gap["server"], lines[3]["server"]);
+    EXPECT_EQ(gap["recordingStarted"], lines[3]["recordingStarted"]);
+    EXPECT_EQ(gap["failedQueries"], 3);
+    EXPECT_EQ(gap["missed"], nlohmann::json::array({"Server Did Not Respond", "No reply in time"}));
+
+    const Result<RecordContents> record = ReadRecordFile(path);
+    ASSERT_TRUE(record) << record.Error();
+    EXPECT_EQ(record->entries.size(), 4u);
+    EXPECT_EQ(record->notice, "");
 }
 
 TEST_F(WatchDemoServer, RepliesThatTakeSeveralDatagramsGiveEveryPlayer)

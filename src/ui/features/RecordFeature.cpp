@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Recording a match: every reply the window shows, appended to a file as a match-record line by
-// the same writer as tallyhawk-query --record, with a line for each match's result. A failed
-// write ends the recording with one box.
+// the same writer as tallyhawk-query --record, with a line for each match's result and one for
+// each gap the failed queries left. A failed write ends the recording with one box.
 #include "ui/features/RecordFeature.h"
 
 #include "framework/MessageBox.h"
@@ -57,6 +57,7 @@ void RecordFeature::ToggleRecording()
     recorder = std::move(*opened);
     recordingStarted = std::chrono::system_clock::now();
     results.Reset();
+    gaps = {};
 }
 
 void RecordFeature::OnStandingsShown(const AnsweredReply& reply)
@@ -69,7 +70,11 @@ void RecordFeature::OnStandingsShown(const AnsweredReply& reply)
         resultsServer = reply.server;
     }
     const ReplyMatchResult* ended = TrackMatchResult(results, reply);
-    ::Result<bool> appended = recorder->Append(FormatRecordLine(reply, recordingStarted));
+    ::Result<bool> appended = true;
+    if (const std::optional<RecordGap> gap = gaps.TakeGapBefore(reply))
+        appended = recorder->Append(FormatGapLine(*gap, reply, recordingStarted));
+    if (appended)
+        appended = recorder->Append(FormatRecordLine(reply, recordingStarted));
     if (appended && ended)
         appended = recorder->Append(FormatFinalLine(*ended, reply, recordingStarted));
     if (appended)
@@ -80,4 +85,11 @@ void RecordFeature::OnStandingsShown(const AnsweredReply& reply)
     QTimer::singleShot(0, owner.window->GetSafeHwnd(), [message = ShownText(appended.Error())] {
         AfxMessageBox(message + "\n\nThe recording has stopped.");
     });
+}
+
+void RecordFeature::OnQueryFailed(const std::string& what,
+                                  std::chrono::system_clock::time_point time)
+{
+    if (recorder)
+        gaps.NoteFailure(time, what);
 }

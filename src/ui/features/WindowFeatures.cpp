@@ -127,6 +127,12 @@ void WindowFeatures::OnWatchStarted()
     servers.OnWatchStarted();
 }
 
+void WindowFeatures::OnQueryFailed(const std::string& what,
+                                   std::chrono::system_clock::time_point time)
+{
+    record.OnQueryFailed(what, time);
+}
+
 void WindowFeatures::OnWatchStopped()
 {
     alerts.OnWatchStopped();

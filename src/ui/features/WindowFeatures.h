@@ -18,7 +18,9 @@
 #include "ui/features/TimelineFeature.h"
 
 #include <QPoint>
+#include <chrono>
 #include <memory>
+#include <string>
 
 class QWidget;
 
@@ -49,6 +51,9 @@ public:
     void OnStandingsShown(const AnsweredReply& reply);
     // A press on "Watch Server" or an open has started a watch of the server in the fields.
     void OnWatchStarted();
+    // A query cycle of the watch failed at `time`, saying `what` (its box's text, or that no
+    // reply came in time); the next shown reply follows a gap.
+    void OnQueryFailed(const std::string& what, std::chrono::system_clock::time_point time);
     void OnWatchStopped();
 
     void Observe();

@@ -2,14 +2,17 @@
 // Alerts on a real D-Bus session bus (the test runs under dbus-run-session): a small notification
 // service of the test's own records the Notify calls the window makes, with their texts and the
 // replacing of the previous notification; without a service the window asks for attention
-// instead. Also the Alerts dialog and the kept choice.
+// instead, also while the box of a failed query is open. Also the Alerts dialog and the kept
+// choice.
 #include "DialogDriver.h"
 #include "EventLoopWait.h"
 #include "MonitorDlgSeam.h"
 #include "ScopedTimeZone.h"
+#include "ScriptedUdpPeer.h"
 #include "ShownDialogFixture.h"
 #include "framework/Menu.h"
 #include "res/ResourceIds.h"
+#include "status/StatusWireFormat.h"
 #include "ui/MonitorDlg.h"
 #include "ui/features/AlertSettings.h"
 #include "ui/features/AlertsDlg.h"
@@ -140,6 +143,9 @@ protected:
         dialog.ChooseAlerts(chosen);
     }
 
+    // A tick of the refresh timer, without waiting for its period.
+    void Tick() { dialog.SendMessage(WM_TIMER, Seam(dialog).timerId, 0); }
+
     int attentionAsked = 0;
 };
 
@@ -192,6 +198,43 @@ TEST_F(Alerts, AFailedQueryIsComparedWithNothing)
     ASSERT_EQ(service.Calls().size(), 1u);
     EXPECT_EQ(service.Calls()[0].summary, "charlie joined on Pickup [one]");
     EXPECT_EQ(service.Calls()[0].body, "Joined: charlie"); // no markup: the text as it is
+}
+
+// The match start that once came late: the box of a failed query stays open while the watch
+// goes on behind it, and the alert of the first reply after the failure comes while it is open.
+TEST_F(Alerts, TheWatchBehindAFailuresBoxStillAlerts)
+{
+    NotificationService service(/*bodyMarkup=*/false);
+    ASSERT_TRUE(service.Registered());
+    Choose({"match-start"});
+    dialog.SetQueryLocalPort(0);
+    ScriptedUdpPeer server;
+    server.ReplyWith({Reply("Standby", {"alpha", "bravo"})});
+    SetControlText(dialog, kHostEditId, "127.0.0.1");
+    SetControlText(dialog, kPortComboId, std::to_string(server.Port()));
+    PressButton(dialog, kWatchButtonId);
+    ASSERT_TRUE(RunUntil([this] { return Seam(dialog).status.playerCount == 2; }));
+
+    std::size_t alertsWhileOpen = 0;
+    boxes.KeepOpenFor(std::chrono::seconds(20)); // a guard: closed once the alert has come
+    boxes.OnOpen([&](const MessageBoxRecord&) {
+        QTimer::singleShot(0, [&] {
+            server.ReplyWith({Reply("20 min left", {"alpha", "bravo"})});
+            Tick();
+            EXPECT_TRUE(RunUntil([&] { return !service.Calls().empty(); }));
+            alertsWhileOpen = service.Calls().size();
+            MessageBoxRecorder::CloseOpenBoxes();
+        });
+    });
+    server.ReplyWith({std::string(kMaxDatagramBytes + 1, 'x')}); // unreadable
+    Tick();
+    ASSERT_TRUE(RunUntil([&] { return server.Received().size() == 3; }));
+    RunFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Server Did Not Respond"});
+    EXPECT_EQ(alertsWhileOpen, 1u);
+    ASSERT_EQ(service.Calls().size(), 1u);
+    EXPECT_EQ(service.Calls()[0].summary, "Match started (20 min left) on Pickup [one]");
+    PressButton(dialog, kStopButtonId);
 }
 
 TEST_F(Alerts, SeveralPlayersOfOneReplyAreCountedInTheSummaryAndNamedInTheBody)
