@@ -92,10 +92,12 @@ public:
 
     void Show(const std::string& text)
     {
-        if (!out)
+        // The counts change with every request sent; the line only when what it says does.
+        if (!out || (shown && text == last))
             return;
         *out << "\r" << text << "\x1b[K" << std::flush;
         shown = true;
+        last = text;
     }
     void Clear()
     {
@@ -107,6 +109,7 @@ public:
 private:
     std::ostream* out;
     bool shown = false;
+    std::string last;
 };
 
 } // namespace
