@@ -8,16 +8,22 @@
 // list goes out in several datagrams, each a whole reply with its own header.
 #pragma once
 
+#include "status/MasterList.h"
+#include "status/StatusWireFormat.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+// The reader's constants (status/MasterList.h), so that the demo writes what the query reads.
 inline constexpr std::string_view kMasterReplyHeader{"\xff\xff\xff\xff"
                                                      "d\n",
                                                      6};
-inline constexpr std::size_t kMasterEntryBytes = 6;
+static_assert(kMasterReplyHeader.starts_with(kOutOfBandMarker) &&
+              kMasterReplyHeader.ends_with(kMasterListReplyCommand));
+inline constexpr std::size_t kMasterEntryBytes = kMasterListEntryBytes;
 inline constexpr std::size_t kMaxUdpPayloadBytes = 65507; // IPv4: 65,535 - 20 (IP) - 8 (UDP)
 inline constexpr std::size_t kMaxMasterEntriesPerDatagram =
     (kMaxUdpPayloadBytes - kMasterReplyHeader.size()) / kMasterEntryBytes;
