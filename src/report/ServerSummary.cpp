@@ -11,21 +11,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 
 namespace {
-
-std::optional<std::int32_t> InfoNumber(const ServerInfoTable& info, std::string_view key)
-{
-    const std::optional<std::string_view> text = ServerInfoValue(info, key);
-    std::int32_t value = 0;
-    if (!text)
-        return std::nullopt;
-    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
-    if (error != std::errc() || end != text->data() + text->size())
-        return std::nullopt;
-    return value;
-}
 
 std::string Lowered(std::string text)
 {
@@ -61,7 +48,7 @@ ServerSummary SummariseReply(std::string address, std::string_view replyText, St
     summary.map = ServerInfoValue(model.serverInfo, "map").value_or("");
     summary.phase = MatchStatusValue(model.serverInfo).value_or("");
     summary.players = model.serverEmpty ? 0 : std::max(model.playerCount, 0);
-    summary.maxClients = InfoNumber(model.serverInfo, "maxclients");
+    summary.maxClients = ServerInfoNumber(model.serverInfo, "maxclients");
     if (layout == StatusLayout::Extended)
         summary.spectators = static_cast<std::int32_t>(model.spectators.size());
     for (std::int32_t row = 0; row < summary.players; ++row)

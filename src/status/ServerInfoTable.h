@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,4 +27,19 @@ inline std::optional<std::string_view> ServerInfoValue(const ServerInfoTable& ta
         if (std::string_view(table.infoKeys[pair]) == key)
             return table.infoValues[pair];
     return std::nullopt;
+}
+
+// The value of the first pair with this key as a whole decimal number ("16" for maxclients), or
+// none when the key is absent or its value is not one.
+inline std::optional<std::int32_t> ServerInfoNumber(const ServerInfoTable& table,
+                                                    std::string_view key)
+{
+    const std::optional<std::string_view> text = ServerInfoValue(table, key);
+    std::int32_t value = 0;
+    if (!text)
+        return std::nullopt;
+    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (error != std::errc() || end != text->data() + text->size())
+        return std::nullopt;
+    return value;
 }

@@ -12,23 +12,6 @@
 #include <QShortcut>
 #include <QString>
 #include <algorithm>
-#include <charconv>
-
-namespace {
-
-std::optional<int> InfoNumber(const ServerInfoTable& info, std::string_view key)
-{
-    const std::optional<std::string_view> text = ServerInfoValue(info, key);
-    int value = 0;
-    if (!text)
-        return std::nullopt;
-    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
-    if (error != std::errc() || end != text->data() + text->size())
-        return std::nullopt;
-    return value;
-}
-
-} // namespace
 
 void ServersFeature::InstallShortcut(QWidget* window)
 {
@@ -68,7 +51,7 @@ void ServersFeature::OnStandingsShown(const AnsweredReply& reply)
     const std::string hostname = ReadableTextUtf8(ServerHostname(model.serverInfo));
     const int players = model.serverEmpty ? 0 : std::max(model.playerCount, 0);
     book.NoteServerState(*watchedName, hostname, players,
-                         InfoNumber(model.serverInfo, "maxclients"));
+                         ServerInfoNumber(model.serverInfo, "maxclients"));
 }
 
 void ServersFeature::OnWatchStopped()
