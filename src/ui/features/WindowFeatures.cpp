@@ -24,7 +24,8 @@ constexpr WindowCommand kCopyCommands[] = {
 };
 
 constexpr WindowCommand kFeatureCommands[] = {
-    {kServersCommand, kServersTextId},         {kAlertsCommand, kAlertsTextId},
+    {kServersCommand, kServersTextId},         {kFindGameCommand, kFindGameTextId},
+    {kAlertsCommand, kAlertsTextId},
     {kRecordMatchCommand, kRecordMatchTextId}, {kTimelineCommand, kTimelineTextId},
     {kMatchBarCommand, kMatchBarTextId},       {kQueryPortCommand, kQueryPortTextId},
 };
@@ -89,6 +90,9 @@ bool WindowFeatures::RunCommand(UINT command)
         return true;
     case kServersCommand:
         servers.RunDialog();
+        return true;
+    case kFindGameCommand:
+        findGame.Show();
         return true;
     default:
         return false;
