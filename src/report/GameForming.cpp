@@ -41,8 +41,8 @@ FormingRound NewlyFormingGames(const std::set<std::string>& before,
 
 std::string FormingGameText(const ServerSummary& server, const GameWanted& wanted)
 {
-    const std::string hostname = server.hostname.empty() ? server.address
-                                                         : ReadableServerText(server.hostname);
+    const std::string hostname =
+        server.hostname.empty() ? server.address : ReadableServerText(server.hostname);
     if (!wanted.player.empty()) {
         const std::string sought = Lowered(wanted.player);
         for (const std::string& name : server.playerNames) {

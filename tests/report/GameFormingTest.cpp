@@ -103,9 +103,8 @@ TEST(GameForming, TheSentenceNamesTheServerAndWhatFormed)
               "A game is forming on 10.0.0.1:27500: 1 player");
     const ServerSummary named =
         Answered("10.0.0.1:27500", {"bob", "[team]VeSk"}, "Pickup \xe9tude");
-    EXPECT_EQ(FormingGameText(named, {std::nullopt, "vesk"}), "[team]VeSk is on Pickup " +
-                                                                  ReadableServerText("\xe9") +
-                                                                  "tude");
+    EXPECT_EQ(FormingGameText(named, {std::nullopt, "vesk"}),
+              "[team]VeSk is on Pickup " + ReadableServerText("\xe9") + "tude");
 }
 
 } // namespace

@@ -46,15 +46,15 @@ void FindGameFeature::Show()
 {
     const bool made = !window;
     if (made) {
-        window = new FindGameWindow(
-            {
-                .watch = [this](const ServerSummary& row) { Watch(row); },
-                .observe = [this](const ServerSummary& row) { Observe(row); },
-                .notify = [this](const QString& summary,
-                                 const QString& body) { Notify(summary, body); },
-                .makeResolver = owner.makeResolver,
-            },
-            owner.window->GetSafeHwnd());
+        window =
+            new FindGameWindow({
+                                   .watch = [this](const ServerSummary& row) { Watch(row); },
+                                   .observe = [this](const ServerSummary& row) { Observe(row); },
+                                   .notify = [this](const QString& summary,
+                                                    const QString& body) { Notify(summary, body); },
+                                   .makeResolver = owner.makeResolver,
+                               },
+                               owner.window->GetSafeHwnd());
         if (!masters.empty())
             window->SetMasters(masters);
     }

@@ -45,7 +45,8 @@ FindGameWindow::FindGameWindow(FindGameActions givenActions, QWidget* parent)
 
     filter = new QLineEdit;
     filter->setAccessibleName(QStringLiteral("Filter"));
-    filter->setAccessibleDescription(QStringLiteral("Part of a server name, a map or a player name"));
+    filter->setAccessibleDescription(
+        QStringLiteral("Part of a server name, a map or a player name"));
     filter->setPlaceholderText(QStringLiteral("Server, map or player"));
     filter->setClearButtonEnabled(true);
     auto* filterLabel = new QLabel(QStringLiteral("&Filter:"));
@@ -257,8 +258,9 @@ void FindGameWindow::TellFormingGames(const std::vector<ServerSummary>& answered
     QStringList lines;
     for (const ServerSummary& server : round.formed)
         lines << ToUnicode(FormingGameText(server, wanted));
-    const QString summary =
-        lines.size() == 1 ? lines.first() : QStringLiteral("%1 games are forming").arg(lines.size());
+    const QString summary = lines.size() == 1
+                                ? lines.first()
+                                : QStringLiteral("%1 games are forming").arg(lines.size());
     actions.notify(summary, lines.join(QLatin1Char('\n')));
 }
 

@@ -113,8 +113,8 @@ void GameSearch::Drive(ServerSweep sweep, Step next)
     reported = {};
     Result<ServerSweepSocket, int> opened = ServerSweepSocket::Open(std::move(sweep));
     if (!opened) {
-        Finish(Failed(std::string("The network refused a socket: ") +
-                           std::strerror(opened.Error())));
+        Finish(
+            Failed(std::string("The network refused a socket: ") + std::strerror(opened.Error())));
         return;
     }
     socket = std::make_unique<ServerSweepSocket>(std::move(*opened));
@@ -153,8 +153,8 @@ void GameSearch::AfterEvent(int error)
         return;
     }
     if (const std::optional<ServerSweepSocket::Clock::time_point> at = socket->NextWake()) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-            *at - ServerSweepSocket::Clock::now());
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(*at - ServerSweepSocket::Clock::now());
         wake.start(std::max<std::chrono::milliseconds>(left, std::chrono::milliseconds(0)));
     }
 }
@@ -170,7 +170,7 @@ void GameSearch::StepDone()
                 list.AddReply(master.server, master.reply);
         if (list.Servers().empty()) {
             Finish(Failed(list.Counts().replies == 0 ? "No master server answered"
-                                                          : "The masters listed no servers"));
+                                                     : "The masters listed no servers"));
             return;
         }
         Drive(ServerSweep(list.Servers(), {.query = SweepQuery::ExtendedStatus}), Step::Servers);

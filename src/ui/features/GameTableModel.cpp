@@ -43,8 +43,8 @@ QVariant GameTableModel::data(const QModelIndex& index, int role) const
         return {};
     const ServerSummary& server = Row(index.row());
     if (role == Qt::TextAlignmentRole) {
-        const bool number = index.column() == Players || index.column() == Spectators ||
-                            index.column() == Ping;
+        const bool number =
+            index.column() == Players || index.column() == Spectators || index.column() == Ping;
         return number ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
     }
     if (role == kSortRole) {
@@ -69,8 +69,9 @@ QVariant GameTableModel::data(const QModelIndex& index, int role) const
     case Map:
         return Readable(server.map);
     case Players:
-        return server.maxClients ? QStringLiteral("%1/%2").arg(server.players).arg(*server.maxClients)
-                                 : QString::number(server.players);
+        return server.maxClients
+                   ? QStringLiteral("%1/%2").arg(server.players).arg(*server.maxClients)
+                   : QString::number(server.players);
     case Spectators:
         return server.spectators ? QString::number(*server.spectators) : QString();
     case Ping:
@@ -86,7 +87,7 @@ QVariant GameTableModel::headerData(int section, Qt::Orientation orientation, in
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const char* const kHeadings[ColumnCount] = {"Hostname", "Address", "Map", "Players",
-                                                       "Spectators", "Ping", "Phase"};
+    static const char* const kHeadings[ColumnCount] = {"Hostname",   "Address", "Map",  "Players",
+                                                       "Spectators", "Ping",    "Phase"};
     return section >= 0 && section < ColumnCount ? QString(kHeadings[section]) : QVariant();
 }

@@ -24,10 +24,10 @@ constexpr WindowCommand kCopyCommands[] = {
 };
 
 constexpr WindowCommand kFeatureCommands[] = {
-    {kServersCommand, kServersTextId},         {kFindGameCommand, kFindGameTextId},
-    {kAlertsCommand, kAlertsTextId},
-    {kRecordMatchCommand, kRecordMatchTextId}, {kTimelineCommand, kTimelineTextId},
-    {kMatchBarCommand, kMatchBarTextId},       {kQueryPortCommand, kQueryPortTextId},
+    {kServersCommand, kServersTextId},     {kFindGameCommand, kFindGameTextId},
+    {kAlertsCommand, kAlertsTextId},       {kRecordMatchCommand, kRecordMatchTextId},
+    {kTimelineCommand, kTimelineTextId},   {kMatchBarCommand, kMatchBarTextId},
+    {kQueryPortCommand, kQueryPortTextId},
 };
 
 // A group after other entries is set apart from them by a separator.

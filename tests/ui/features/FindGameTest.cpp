@@ -64,7 +64,10 @@ protected:
         progress = Named<QProgressBar>(window, "Servers answered");
         ASSERT_TRUE(table && filter && withPlayers && status && progress);
     }
-    bool RoundEnds() { return RunUntil([&] { return !window->Searching(); }, seconds(20)); }
+    bool RoundEnds()
+    {
+        return RunUntil([&] { return !window->Searching(); }, seconds(20));
+    }
 
     int Rows() const { return table->model()->rowCount(); }
     QString Cell(int row, int column) const
@@ -105,8 +108,7 @@ TEST_F(FindGame, ListsEveryServerThatAnsweredAndCountsThemAll)
     ASSERT_TRUE(RoundEnds());
     const unsigned first = network.FirstServerPort();
     EXPECT_EQ(AddressesShown(), (std::set<std::string>{Loopback(first), Loopback(first + 1),
-                                                       Loopback(first + 3),
-                                                       Loopback(first + 4)}));
+                                                       Loopback(first + 3), Loopback(first + 4)}));
     EXPECT_EQ(status->text(), "4 of 6 answered");
     EXPECT_EQ(progress->maximum(), 6);
     EXPECT_EQ(progress->value(), 4);
@@ -116,7 +118,8 @@ TEST_F(FindGame, ListsEveryServerThatAnsweredAndCountsThemAll)
 
 TEST_F(FindGame, SortsByPlayersAsNumbersEitherWay)
 {
-    // Every second server is busy with 24 players; the others have fewer than ten or so.
+    // Every second server is busy with 24 players; the others have any number up to their
+    // maxclients.
     DemoNetworkRunner network(8, {"--split-every", "2"});
     Open(network);
     ASSERT_TRUE(RoundEnds());
@@ -124,11 +127,13 @@ TEST_F(FindGame, SortsByPlayersAsNumbersEitherWay)
     table->sortByColumn(GameTableModel::Players, Qt::AscendingOrder);
     std::vector<int> players = PlayersShown();
     EXPECT_TRUE(std::ranges::is_sorted(players)) << testing::PrintToString(players);
-    EXPECT_EQ(players.back(), 24);
+    // Both one and two digits, where text order would differ from the numbers' order.
+    EXPECT_LT(players.front(), 10) << testing::PrintToString(players);
+    EXPECT_GE(players.back(), 24) << testing::PrintToString(players);
     table->sortByColumn(GameTableModel::Players, Qt::DescendingOrder);
     players = PlayersShown();
-    EXPECT_TRUE(std::ranges::is_sorted(players, std::greater<>())) << testing::PrintToString(players);
-    EXPECT_EQ(players.front(), 24);
+    EXPECT_TRUE(std::ranges::is_sorted(players, std::greater<>()))
+        << testing::PrintToString(players);
 }
 
 TEST_F(FindGame, FiltersByServerNameMapOrPlayerInAnyCase)
@@ -225,9 +230,8 @@ TEST_F(FindGame, TellsOfEachGameFormingOnceAndAsksAgainEveryMinute)
     Open(network);
     ASSERT_TRUE(RoundEnds());
     std::vector<std::pair<QString, QString>> told;
-    window->SetNotify([&](const QString& summary, const QString& body) {
-        told.emplace_back(summary, body);
-    });
+    window->SetNotify(
+        [&](const QString& summary, const QString& body) { told.emplace_back(summary, body); });
     QSpinBox* threshold = Named<QSpinBox>(window, "At least this many players");
     QCheckBox* alert = Named<QCheckBox>(window, "Tell me when a game forms");
     ASSERT_TRUE(threshold && alert);
