@@ -23,6 +23,7 @@ inline constexpr unsigned kMatchBarCommand = 112;
 inline constexpr unsigned kCopyFinalResultCommand = 128;
 inline constexpr unsigned kQueryPortCommand = 144;
 inline constexpr unsigned kServersCommand = 160;
+inline constexpr unsigned kFindGameCommand = 176;
 inline constexpr unsigned kCopyStandingsTextId = 104;   // "C&opy Standings"
 inline constexpr unsigned kCopyAddressTextId = 105;     // "Copy Server A&ddress"
 inline constexpr unsigned kAlertsTextId = 106;          // "A&lerts..."
@@ -32,6 +33,7 @@ inline constexpr unsigned kMatchBarTextId = 109;        // "Match &Bar"
 inline constexpr unsigned kCopyFinalResultTextId = 110; // "Copy &Final Result"
 inline constexpr unsigned kQueryPortTextId = 111;       // "&Query From Port 27000"
 inline constexpr unsigned kServersTextId = 112;         // "Ser&vers...\tCtrl+O"
+inline constexpr unsigned kFindGameTextId = 113;        // "Find a &Game..."
 
 // Controls of the monitor dialog.
 inline constexpr int kAboutButtonId = 100;

@@ -27,7 +27,9 @@ public:
           timerId(dialog.timerId), standingsServer(dialog.standingsServer),
           contextMenu(dialog.features->contextMenu),
           chooseRecordFile(dialog.features->record.chooseRecordFile),
-          timelineWindow(dialog.features->timeline.window), alerts(dialog.features->alerts.alerts)
+          timelineWindow(dialog.features->timeline.window), alerts(dialog.features->alerts.alerts),
+          findGameMasters(dialog.features->findGame.masters),
+          findGameWindow(dialog.features->findGame.window)
     {}
 
     CListCtrl& playerList;
@@ -68,6 +70,9 @@ public:
     std::function<std::optional<std::string>()>& chooseRecordFile;
     QPointer<TimelineWindow>& timelineWindow;
     std::unique_ptr<WatchAlerts>& alerts;
+    // Find a Game: the masters its window asks (set before it is first shown) and the window.
+    std::vector<std::string>& findGameMasters;
+    QPointer<FindGameWindow>& findGameWindow;
 };
 
 // Reads as the dialog's own member access: Seam(dialog).status.

@@ -102,8 +102,8 @@ TEST_F(MonitorMenus, EachListOffersItsEntriesByMouseAndKeyboard)
 {
     const std::vector<UINT> playerEntries{
         kCopyStandingsCommand, kCopyAddressCommand, kCopyFinalResultCommand, 0,
-        kServersCommand,       kAlertsCommand,      kRecordMatchCommand,     kTimelineCommand,
-        kMatchBarCommand,      kQueryPortCommand};
+        kServersCommand,       kFindGameCommand,    kAlertsCommand,          kRecordMatchCommand,
+        kTimelineCommand,      kMatchBarCommand,    kQueryPortCommand};
     const std::vector<UINT> infoEntries{kCopyStandingsCommand, kCopyAddressCommand,
                                         kCopyFinalResultCommand};
     EXPECT_EQ(ContextMenuOf(kPlayerListId, RightClick), playerEntries);

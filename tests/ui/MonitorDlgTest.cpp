@@ -131,6 +131,7 @@ TEST_F(MonitorDialog, SystemMenuHasTheAboutEntryThenTheWindowsCommands)
         {kCopyFinalResultCommand, "Copy &Final Result"},
         {0, ""},
         {kServersCommand, "Ser&vers...\tCtrl+O"},
+        {kFindGameCommand, "Find a &Game..."},
         {kAlertsCommand, "A&lerts..."},
         {kRecordMatchCommand, "R&ecord Match..."},
         {kTimelineCommand, "&Timeline"},

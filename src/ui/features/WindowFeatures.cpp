@@ -24,9 +24,10 @@ constexpr WindowCommand kCopyCommands[] = {
 };
 
 constexpr WindowCommand kFeatureCommands[] = {
-    {kServersCommand, kServersTextId},         {kAlertsCommand, kAlertsTextId},
-    {kRecordMatchCommand, kRecordMatchTextId}, {kTimelineCommand, kTimelineTextId},
-    {kMatchBarCommand, kMatchBarTextId},       {kQueryPortCommand, kQueryPortTextId},
+    {kServersCommand, kServersTextId},     {kFindGameCommand, kFindGameTextId},
+    {kAlertsCommand, kAlertsTextId},       {kRecordMatchCommand, kRecordMatchTextId},
+    {kTimelineCommand, kTimelineTextId},   {kMatchBarCommand, kMatchBarTextId},
+    {kQueryPortCommand, kQueryPortTextId},
 };
 
 // A group after other entries is set apart from them by a separator.
@@ -89,6 +90,9 @@ bool WindowFeatures::RunCommand(UINT command)
         return true;
     case kServersCommand:
         servers.RunDialog();
+        return true;
+    case kFindGameCommand:
+        findGame.Show();
         return true;
     default:
         return false;

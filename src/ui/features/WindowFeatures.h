@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // WindowFeatures: the hub of what the window does beyond the described dialog: opening servers,
-// sharing, match recording, the timeline, alerts, the match bar and the query's local port. It adds
-// their entries to the window menu and the lists' context menus, runs their commands, and hands
-// each the shown reply once per shown reply. The dialog holds one and sees it through this header
-// only. GUI thread only.
+// sharing, match recording, the timeline, finding a game, alerts, the match bar and the query's
+// local port. It adds their entries to the window menu and the lists' context menus, runs their
+// commands, and hands each the shown reply once per shown reply. The dialog holds one and sees it
+// through this header only. GUI thread only.
 #pragma once
 
 #include "framework/Menu.h"
 #include "report/AnsweredReply.h"
 #include "ui/features/AlertsFeature.h"
 #include "ui/features/FeatureOwner.h"
+#include "ui/features/FindGameFeature.h"
 #include "ui/features/MatchFeature.h"
 #include "ui/features/QueryPortFeature.h"
 #include "ui/features/RecordFeature.h"
@@ -74,5 +75,6 @@ private:
     MatchFeature match{owner};
     QueryPortFeature queryPort{owner};
     ServersFeature servers{owner};
+    FindGameFeature findGame{owner};
     std::unique_ptr<CMenu> contextMenu; // built anew at each request
 };
