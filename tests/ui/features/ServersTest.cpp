@@ -199,7 +199,9 @@ TEST_F(Servers, WhatCannotBeOpenedIsToldInTheDialogWhichStaysOpen)
                       "dots and hyphens."},
     };
     InServersDialog([&](ServersWindow& servers) {
-        for (const auto& [typed, told] : cases) {
+        for (const auto& test : cases) {
+            const std::string& typed = test.first;
+            const std::string& told = test.second;
             SCOPED_TRACE(typed);
             Type(servers, typed);
             EXPECT_TRUE(RunUntil([&] { return servers.status->text().toStdString() == told; }))
