@@ -67,7 +67,13 @@ FindGameWindow::FindGameWindow(FindGameActions givenActions, QWidget* parent)
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setTabKeyNavigation(false); // Tab leaves the table for the buttons
     table->verticalHeader()->hide();
-    table->horizontalHeader()->setStretchLastSection(true);
+    table->setWordWrap(false);
+    // One line a row, as a list of servers reads.
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
+    // Every column as wide as its texts; the hostname, the longest, takes the room left.
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setSectionResizeMode(GameTableModel::Hostname,
+                                                    QHeaderView::Stretch);
 
     progress = new QProgressBar;
     progress->setAccessibleName(QStringLiteral("Servers answered"));
