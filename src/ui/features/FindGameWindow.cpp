@@ -72,8 +72,7 @@ FindGameWindow::FindGameWindow(FindGameActions givenActions, QWidget* parent)
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
     // Every column as wide as its texts; the hostname, the longest, takes the room left.
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table->horizontalHeader()->setSectionResizeMode(GameTableModel::Hostname,
-                                                    QHeaderView::Stretch);
+    table->horizontalHeader()->setSectionResizeMode(GameTableModel::Hostname, QHeaderView::Stretch);
 
     progress = new QProgressBar;
     progress->setAccessibleName(QStringLiteral("Servers answered"));
