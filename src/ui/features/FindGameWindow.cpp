@@ -266,6 +266,16 @@ void FindGameWindow::TellFormingGames(const std::vector<ServerSummary>& answered
     const QString summary = lines.size() == 1
                                 ? lines.first()
                                 : QStringLiteral("%1 games are forming").arg(lines.size());
+    // The notification offers the game through this window: it comes up, without taking the
+    // focus from what the person is doing, with the first game selected, so Enter watches it.
+    SelectServer(round.formed.front().address);
+    if (!isVisible())
+        setAttribute(Qt::WA_ShowWithoutActivating);
+    show();
+    raise();
+    lines << (round.formed.size() == 1
+                  ? QStringLiteral("Find a Game has it selected: Enter there watches it.")
+                  : QStringLiteral("Find a Game has the first selected: Enter there watches it."));
     actions.notify(summary, lines.join(QLatin1Char('\n')));
 }
 

@@ -245,6 +245,11 @@ TEST_F(FindGame, TellsOfEachGameFormingOnceAndAsksAgainEveryMinute)
     EXPECT_EQ(told[0].first, "2 games are forming");
     EXPECT_EQ(told[0].second.count("A game is forming on "), 2);
     EXPECT_EQ(told[0].second.count(": 24 players"), 2);
+    // The window offers the first of them, selected, for Enter to watch.
+    ASSERT_NE(window->SelectedServer(), nullptr);
+    EXPECT_EQ(window->SelectedServer()->players, 24);
+    EXPECT_TRUE(
+        told[0].second.endsWith("Find a Game has the first selected: Enter there watches it."));
 
     // The same games the next round: nothing new to tell.
     ASSERT_TRUE(RoundEnds());
