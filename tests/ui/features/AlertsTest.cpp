@@ -13,6 +13,7 @@
 #include "framework/Menu.h"
 #include "res/ResourceIds.h"
 #include "status/StatusWireFormat.h"
+#include "tests/ui/features/NotificationService.h"
 #include "ui/MonitorDlg.h"
 #include "ui/features/AlertSettings.h"
 #include "ui/features/AlertsDlg.h"
@@ -41,77 +42,6 @@ static void PrintTo(const QString& text, std::ostream* out)
 }
 
 namespace {
-
-const QString kServiceName = QStringLiteral("org.freedesktop.Notifications");
-
-struct NotifyCall
-{
-    QString appName;
-    unsigned replacesId = 0;
-    QString icon;
-    QString summary;
-    QString body;
-    QVariantMap hints;
-};
-
-// The notification service, on a bus connection of its own: it answers GetCapabilities and
-// Notify and records every Notify.
-class NotificationService : public QDBusVirtualObject
-{
-public:
-    explicit NotificationService(bool bodyMarkup)
-        : connection(QDBusConnection::connectToBus(QDBusConnection::SessionBus,
-                                                   QStringLiteral("test-notification-service"))),
-          bodyMarkup(bodyMarkup)
-    {
-        registered = connection.registerVirtualObject(
-                         QStringLiteral("/org/freedesktop/Notifications"), this) &&
-                     connection.registerService(kServiceName);
-    }
-    ~NotificationService() override
-    {
-        connection.unregisterService(kServiceName);
-        connection.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
-        QDBusConnection::disconnectFromBus(QStringLiteral("test-notification-service"));
-    }
-
-    bool Registered() const { return registered; }
-    const std::vector<NotifyCall>& Calls() const { return calls; }
-
-    QString introspect(const QString&) const override { return {}; }
-    bool handleMessage(const QDBusMessage& message, const QDBusConnection& bus) override
-    {
-        if (message.member() == QStringLiteral("GetCapabilities")) {
-            QStringList capabilities{QStringLiteral("body")};
-            if (bodyMarkup)
-                capabilities << QStringLiteral("body-markup");
-            bus.send(message.createReply(QVariant(capabilities)));
-            return true;
-        }
-        if (message.member() == QStringLiteral("Notify")) {
-            const QList<QVariant> arguments = message.arguments();
-            NotifyCall call;
-            call.appName = arguments.value(0).toString();
-            call.replacesId = arguments.value(1).toUInt();
-            call.icon = arguments.value(2).toString();
-            call.summary = arguments.value(3).toString();
-            call.body = arguments.value(4).toString();
-            call.hints = qdbus_cast<QVariantMap>(arguments.value(6));
-            calls.push_back(call);
-            const unsigned id =
-                call.replacesId != 0 ? call.replacesId : 40 + unsigned(calls.size());
-            bus.send(message.createReply(QVariant::fromValue(id)));
-            return true;
-        }
-        return false;
-    }
-
-private:
-    QDBusConnection connection;
-    bool bodyMarkup;
-    bool registered = false;
-    std::vector<NotifyCall> calls;
-};
 
 std::string Reply(const std::string& status, const std::vector<std::string>& players)
 {

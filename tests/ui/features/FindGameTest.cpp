@@ -8,6 +8,7 @@
 #include "EventLoopWait.h"
 #include "res/ResourceIds.h"
 #include "tests/ui/WatchCycleFixture.h"
+#include "tests/ui/features/NotificationService.h"
 #include "ui/features/FindGameWindow.h"
 #include "ui/features/GameTableModel.h"
 
@@ -262,6 +263,23 @@ TEST_F(FindGame, TellsOfEachGameFormingOnceAndAsksAgainEveryMinute)
     EXPECT_FALSE(window->AlertTimerActive());
     alert->setChecked(true);
     ASSERT_TRUE(RunUntil([&] { return told.size() == 2; }, seconds(20)));
+}
+
+// Through the desktop's notification service (a stand-in on the test's private bus): one
+// notification that names the servers and what matched.
+TEST_F(FindGame, AGameFormingIsToldThroughTheDesktopsNotificationService)
+{
+    NotificationService service(false);
+    ASSERT_TRUE(service.Registered());
+    DemoNetworkRunner network(4, {"--split-every", "2"});
+    Open(network);
+    ASSERT_TRUE(RoundEnds());
+    Named<QSpinBox>(window, "At least this many players")->setValue(24);
+    Named<QCheckBox>(window, "Tell me when a game forms")->setChecked(true);
+    ASSERT_TRUE(RunUntil([&] { return !service.Calls().empty(); }, seconds(20)));
+    EXPECT_EQ(service.Calls()[0].summary, "2 games are forming");
+    EXPECT_EQ(service.Calls()[0].body.count(": 24 players"), 2);
+    EXPECT_EQ(service.Calls()[0].appName, "Tallyhawk");
 }
 
 } // namespace
