@@ -240,7 +240,9 @@ TEST_F(ServerBookTest, CallsThatChangeNothingLeaveTheFileUntouched)
 {
     // QSettings drops a comment when it writes the file: while the mark stays, nothing wrote.
     const QByteArray mark = "; marked by hand\n";
-    const std::string oddHostname("\xff\xfe Odd, \"server\"\n\\\0 ", 22); // not UTF-8
+    // Not UTF-8, with a zero byte: the literal's size, not its first zero, is its length.
+    static constexpr char kOddHostname[] = "\xff\xfe Odd, \"server\"\n\\\0 ";
+    const std::string oddHostname(kOddHostname, sizeof kOddHostname - 1);
     const TeamSetup setup{TeamMode::Team, {1, 2, 3}, {"a", "", "c"}, {"red", "blue", ""}};
     Watch("a", 1);
     Watch("b", 2);
