@@ -38,45 +38,55 @@ struct RoundCase
     std::vector<std::pair<std::vector<ServerSummary>, std::vector<std::string>>> rounds;
 };
 
+// Built in a function: GCC 12 at -O3 takes a braced GameWanted in a table for one whose text may
+// be read uninitialised.
+GameWanted Wanted(std::optional<std::int32_t> minPlayers, std::string player)
+{
+    GameWanted wanted;
+    wanted.minPlayers = minPlayers;
+    wanted.player = std::move(player);
+    return wanted;
+}
+
 TEST(GameForming, TellsEachServerOnceUntilItStopsMatching)
 {
     const std::string a = "10.0.0.1:27500";
     const std::string b = "10.0.0.2:27500";
-    const RoundCase cases[] = {
+    const std::vector<RoundCase> cases = {
         {"threshold crossed, told once while it stays",
-         {4, ""},
+         Wanted(4, ""),
          {{{Answered(a, Players(3)), Answered(b, Players(0))}, {}},
           {{Answered(a, Players(4)), Answered(b, Players(1))}, {a}},
           {{Answered(a, Players(6)), Answered(b, Players(1))}, {}}}},
         {"crossed again after dropping below",
-         {4, ""},
+         Wanted(4, ""),
          {{{Answered(a, Players(5))}, {a}},
           {{Answered(a, Players(3))}, {}},
           {{Answered(a, Players(4))}, {a}}}},
         {"a named player appears, in any case",
-         {std::nullopt, "vesk"},
+         Wanted(std::nullopt, "vesk"),
          {{{Answered(a, {"alice"}), Answered(b, {"bob"})}, {}},
           {{Answered(a, {"alice"}), Answered(b, {"bob", "[team]VeSk"})}, {b}},
           {{Answered(a, {"alice"}), Answered(b, {"[team]VeSk"})}, {}}}},
         {"a server that stops answering stops matching and is told of again",
-         {2, ""},
+         Wanted(2, ""),
          {{{Answered(a, Players(2))}, {a}},
           {{UnansweredServer(a)}, {}},
           {{Answered(a, Players(2))}, {a}}}},
         {"a server no longer listed stops matching",
-         {2, ""},
+         Wanted(2, ""),
          {{{Answered(a, Players(2)), Answered(b, Players(2))}, {a, b}},
           {{Answered(b, Players(2))}, {}},
           {{Answered(a, Players(2)), Answered(b, Players(2))}, {a}}}},
         {"both set: the player must be there with enough others",
-         {3, "vesk"},
+         Wanted(3, "vesk"),
          {{{Answered(a, {"vesk", "x"}), Answered(b, Players(5))}, {}},
           {{Answered(a, {"vesk", "x", "y"}), Answered(b, Players(5))}, {a}}}},
         {"nothing wanted: no server matches, silent ones included",
-         {},
+         Wanted(std::nullopt, ""),
          {{{Answered(a, Players(8)), UnansweredServer(b)}, {}}}},
         {"a server listed twice is told of once",
-         {1, ""},
+         Wanted(1, ""),
          {{{Answered(a, Players(2)), Answered(a, Players(2))}, {a}}}},
     };
     for (const RoundCase& test : cases) {

@@ -70,21 +70,32 @@ TEST(ServerSummary, AnsweredByPlayersThenPingAndTheSilentLast)
                                         "10.0.0.4:27500", "10.0.0.9:27500"}));
 }
 
+// Built in a function: GCC 12 at -O3 takes a braced filter in a table for one whose text may
+// be read uninitialised.
+SummaryFilter Filter(std::optional<std::int32_t> minPlayers, std::string player)
+{
+    SummaryFilter filter;
+    filter.minPlayers = minPlayers;
+    filter.player = std::move(player);
+    return filter;
+}
+
 TEST(ServerSummary, FiltersKeepOnlyServersThatMatch)
 {
-    const struct
+    struct Case
     {
         SummaryFilter filter;
         std::vector<std::string> kept;
-    } cases[] = {
-        {{},
+    };
+    const std::vector<Case> cases = {
+        {Filter(std::nullopt, ""),
          {"10.0.0.9:27500", "10.0.0.2:27500", "10.0.0.1:27500", "10.0.0.3:27500",
           "10.0.0.4:27500"}},
-        {{3, ""}, {"10.0.0.1:27500"}},
-        {{2, ""}, {"10.0.0.2:27500", "10.0.0.1:27500", "10.0.0.3:27500"}},
-        {{std::nullopt, "name7"}, {"10.0.0.1:27500"}},
-        {{std::nullopt, "NAME1"}, {"10.0.0.2:27500", "10.0.0.1:27500", "10.0.0.3:27500"}},
-        {{9, "name1"}, {}},
+        {Filter(3, ""), {"10.0.0.1:27500"}},
+        {Filter(2, ""), {"10.0.0.2:27500", "10.0.0.1:27500", "10.0.0.3:27500"}},
+        {Filter(std::nullopt, "name7"), {"10.0.0.1:27500"}},
+        {Filter(std::nullopt, "NAME1"), {"10.0.0.2:27500", "10.0.0.1:27500", "10.0.0.3:27500"}},
+        {Filter(9, "name1"), {}},
     };
     for (const auto& [filter, kept] : cases) {
         std::vector<std::string> passed;
