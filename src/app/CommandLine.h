@@ -8,7 +8,7 @@
 #include "status/Result.h"
 #include "status/TeamMode.h"
 #include "status/WatchEvent.h"
-#include "ui/ServerToOpen.h"
+#include "ui/features/ServerToOpen.h"
 
 #include <cstdint>
 #include <optional>

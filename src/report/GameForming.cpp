@@ -5,18 +5,6 @@
 #include "status/ReadableText.h"
 
 #include <algorithm>
-#include <cctype>
-
-namespace {
-
-std::string Lowered(std::string text)
-{
-    std::ranges::transform(text, text.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-} // namespace
 
 bool MatchesWanted(const ServerSummary& server, const GameWanted& wanted)
 {
@@ -43,14 +31,9 @@ std::string FormingGameText(const ServerSummary& server, const GameWanted& wante
 {
     const std::string hostname =
         server.hostname.empty() ? server.address : ReadableServerText(server.hostname);
-    if (!wanted.player.empty()) {
-        const std::string sought = Lowered(wanted.player);
-        for (const std::string& name : server.playerNames) {
-            const std::string readable = ReadableServerText(name);
-            if (Lowered(readable).find(sought) != std::string::npos)
-                return readable + " is on " + hostname;
-        }
-    }
+    if (!wanted.player.empty())
+        if (const std::optional<std::string> player = FindPlayer(server, wanted.player))
+            return *player + " is on " + hostname;
     return "A game is forming on " + hostname + ": " + std::to_string(server.players) +
            (server.players == 1 ? " player" : " players");
 }

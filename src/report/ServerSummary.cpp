@@ -14,13 +14,6 @@
 
 namespace {
 
-std::string Lowered(std::string text)
-{
-    std::ranges::transform(text, text.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 std::string PingText(const ServerSummary& server)
 {
     return server.answered ? std::to_string((server.ping.count() + 500) / 1000) : std::string();
@@ -70,10 +63,18 @@ bool Passes(const ServerSummary& server, const SummaryFilter& filter)
         return false;
     if (filter.player.empty())
         return true;
-    const std::string wanted = Lowered(filter.player);
-    return std::ranges::any_of(server.playerNames, [&wanted](const std::string& name) {
-        return Lowered(ReadableServerText(name)).find(wanted) != std::string::npos;
-    });
+    return FindPlayer(server, filter.player).has_value();
+}
+
+std::optional<std::string> FindPlayer(const ServerSummary& server, std::string_view text)
+{
+    const std::string sought = AsciiLowerCase(std::string(text));
+    for (const std::string& name : server.playerNames) {
+        std::string readable = ReadableServerText(name);
+        if (AsciiLowerCase(readable).find(sought) != std::string::npos)
+            return readable;
+    }
+    return std::nullopt;
 }
 
 void SortSummaries(std::vector<ServerSummary>& servers)
@@ -104,7 +105,7 @@ void WriteSummaryTable(std::ostream& out, const std::vector<ServerSummary>& serv
         {"Players", PlayersText, true},
     };
     if (extended)
-        columns.push_back({"Spec",
+        columns.push_back({"Spectators",
                            [](const ServerSummary& s) {
                                return s.spectators ? std::to_string(*s.spectators) : std::string();
                            },

@@ -40,6 +40,8 @@ struct SummaryFilter
     std::optional<std::int32_t> minPlayers; // at least this many players
     std::string player; // a player whose readable name holds this text, any case; empty: any
 };
+// The readable name of the first player whose name holds `text` in any case, or nothing.
+std::optional<std::string> FindPlayer(const ServerSummary& server, std::string_view text);
 // Whether the row stays: servers that did not answer stay only while no filter is set.
 bool Passes(const ServerSummary& server, const SummaryFilter& filter);
 

@@ -47,3 +47,11 @@ std::string ReadableServerText(std::string_view bytes)
         text[index] = kReadable[static_cast<std::uint8_t>(bytes[index])];
     return text;
 }
+
+std::string AsciiLowerCase(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}

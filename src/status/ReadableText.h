@@ -12,3 +12,7 @@
 // 0x05, 0x0E, 0x0F, 0x1C (and mirrors) as the Windows-1252 bullet 0x95, 0x1D-0x1F and
 // 0x80-0x82 (and 0x9D-0x9F) as "(=)"; printable ASCII stays; every other control byte reads '_'.
 std::string ReadableServerText(std::string_view bytes);
+
+// ASCII letters in lower case, every other byte as it is: names and player texts compared in any
+// case.
+std::string AsciiLowerCase(std::string text);

@@ -22,8 +22,6 @@
 #include "status/StatusWireFormat.h"
 #include "status/TeamMode.h"
 #include "status/WatchEvent.h"
-#include "ui/ServerToOpen.h"
-#include "ui/TeamSetup.h"
 #include "ui/WatchedServer.h"
 
 #include <array>
@@ -46,6 +44,7 @@ inline constexpr std::chrono::minutes kLookedUpAddressLifetime{5};
 
 class WatchFailureBox;
 class WindowFeatures;
+struct ServerToOpen;
 
 // How the dialog queries; chosen when it is built, changeable between watches.
 struct MonitorOptions

@@ -5,21 +5,11 @@
 #include "net/HostLookup.h"
 #include "res/ResourceIds.h"
 #include "status/DecimalText.h"
+#include "status/ReadableText.h"
 #include "ui/MonitorDlg.h"
+#include "ui/features/ServerToOpen.h"
 
 #include <algorithm>
-#include <cctype>
-
-namespace {
-
-std::string Lowered(std::string text)
-{
-    std::ranges::transform(text, text.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-} // namespace
 
 void CMonitorDlg::OpenServer(const ServerToOpen& server, bool watch, std::optional<in_addr> address,
                              std::optional<TeamSetup> teamSetup)
@@ -87,7 +77,7 @@ std::optional<std::string> CMonitorDlg::ServerNameInFields() const
     const std::optional<WatchedServer> server = ServerInFields();
     if (!server)
         return std::nullopt;
-    return Lowered(HostToLookUp()) + ":" + std::to_string(server->port);
+    return AsciiLowerCase(HostToLookUp()) + ":" + std::to_string(server->port);
 }
 
 TeamSetup CMonitorDlg::CurrentTeamSetup() const

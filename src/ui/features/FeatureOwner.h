@@ -5,9 +5,9 @@
 #pragma once
 
 #include "net/HostResolver.h"
-#include "ui/ServerToOpen.h"
-#include "ui/TeamSetup.h"
+#include "status/TeamMode.h"
 #include "ui/WatchedServer.h"
+#include "ui/features/ServerToOpen.h"
 
 #include <functional>
 #include <memory>

@@ -6,8 +6,8 @@
 #include "framework/Wnd.h"
 #include "net/HostLookup.h"
 #include "status/ServerAddressText.h"
-#include "ui/ServerToOpen.h"
 #include "ui/features/ServerBook.h"
+#include "ui/features/ServerToOpen.h"
 #include "ui/features/ServerUrl.h"
 
 #include <QApplication>

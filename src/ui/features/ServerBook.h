@@ -7,7 +7,7 @@
 // are kept as UTF-8: bytes that are not UTF-8 come back as U+FFFD (names come back exactly).
 #pragma once
 
-#include "ui/TeamSetup.h"
+#include "status/TeamMode.h"
 
 #include <array>
 #include <chrono>

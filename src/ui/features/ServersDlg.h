@@ -9,8 +9,8 @@
 #include "framework/Dialog.h"
 #include "framework/ListCtrl.h"
 #include "net/HostResolver.h"
-#include "ui/ServerToOpen.h"
 #include "ui/features/ServerBook.h"
+#include "ui/features/ServerToOpen.h"
 
 #include <functional>
 #include <memory>

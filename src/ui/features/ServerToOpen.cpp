@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The window's reading of a server as players write it: the shared split, then the window's own
 // rules (IPv4 only, 27500 when no port is given, a host that a resolver could take).
-#include "ui/ServerToOpen.h"
+#include "ui/features/ServerToOpen.h"
 
+#include "status/ReadableText.h"
 #include "status/ServerAddressText.h"
 #include "status/StatusWireFormat.h"
 
@@ -25,13 +26,6 @@ bool IsHostText(std::string_view host)
     return std::ranges::all_of(host, [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_';
     });
-}
-
-std::string Lowered(std::string text)
-{
-    std::ranges::transform(text, text.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 } // namespace
@@ -58,6 +52,6 @@ Result<ServerToOpen> ReadServerToOpen(std::string_view text)
         return Fail("\"" + split->host +
                     "\" is not a server's name or address: use letters, digits, dots and "
                     "hyphens.");
-    return ServerToOpen{Lowered(split->host),
+    return ServerToOpen{AsciiLowerCase(split->host),
                         split->port.value_or(static_cast<std::uint16_t>(kDefaultServerPort))};
 }
